@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the debug build, the same tests
+# under AddressSanitizer + UBSan, and a bounded fuzzing run of the page builder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+jobs=$(nproc)
+for preset in dev asan; do
+    echo "=== ${preset}: configure, build, test"
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" -j "$jobs"
+    ctest --preset "$preset" -j "$jobs"
+done
+
+if [ -x scripts/fuzz.sh ]; then
+    echo "=== fuzz"
+    scripts/fuzz.sh
+fi

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "util/FileTools.h"
+#include "util/Log.h"
+#include "util/Settings.h"
+#include "util/YieldHook.h"
+
+#include <string>
+
+namespace vistrelle {
+
+struct RunResult {
+    // False when the front end asked the run to stop at a page boundary.
+    bool completed = false;
+    // The first slide page, empty when no media file was found: what "START IT" opens.
+    std::string firstPagePath;
+};
+
+// Everything "Create slideshow" does between disabling and enabling the button: make the
+// output folder, find the media, shuffle, copy, write every slide page and the closing page,
+// logging each step. Settings are read at the moment each is needed. Failures are thrown as
+// Failure and stop the run where they happen; what was written stays.
+class BuildRun {
+public:
+    BuildRun(SettingsReader& settings, Log& log, YieldHook& yield, FileTools& files);
+
+    RunResult Run();
+
+private:
+    SettingsReader& settings_;
+    Log& log_;
+    YieldHook& yield_;
+    FileTools& files_;
+};
+
+} // namespace vistrelle

@@ -1,0 +1,173 @@
+#include "build/HtmlText.h"
+
+#include "util/Platform.h"
+
+#include <array>
+#include <cstdint>
+
+namespace vistrelle {
+
+namespace {
+
+constexpr char32_t kInvalid = 0xFFFFFFFF;
+
+// The characters that windows-1252 puts at 0x80 to 0x9F (0 where the code page has none).
+constexpr std::array<char32_t, 32> kHighControls = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+// The windows-1252 byte for `c`, or -1 when the code page has none.
+int Windows1252(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+        return static_cast<int>(c);
+    }
+    for (std::size_t k = 0; k < kHighControls.size(); ++k) {
+        if (kHighControls[k] == c && c != 0) {
+            return static_cast<int>(0x80 + k);
+        }
+    }
+    return -1;
+}
+
+// Decodes one UTF-8 sequence at `at`; returns kInvalid and a length of 1 for a byte that does
+// not start a well-formed sequence.
+char32_t Decode(std::string_view text, std::size_t at, std::size_t& length) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
+    const unsigned char lead = byte(0);
+    length = 1;
+    if (lead < 0x80) {
+        return lead;
+    }
+    std::size_t extra = 0;
+    char32_t value = 0;
+    char32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        extra = 1;
+        value = lead & 0x1F;
+        minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        extra = 2;
+        value = lead & 0x0F;
+        minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        extra = 3;
+        value = lead & 0x07;
+        minimum = 0x10000;
+    } else {
+        return kInvalid;
+    }
+    if (at + extra >= text.size()) {
+        return kInvalid;
+    }
+    for (std::size_t k = 1; k <= extra; ++k) {
+        const unsigned char next = byte(k);
+        if ((next & 0xC0) != 0x80) {
+            return kInvalid;
+        }
+        value = (value << 6) | (next & 0x3F);
+    }
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+        return kInvalid;
+    }
+    length = extra + 1;
+    return value;
+}
+
+void AppendReference(std::string& page, char32_t c) {
+    page += "&#";
+    page += std::to_string(static_cast<std::uint32_t>(c));
+    page += ';';
+}
+
+void AppendPercent(std::string& page, unsigned char byte) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    page += '%';
+    page += kHex[byte >> 4];
+    page += kHex[byte & 0x0F];
+}
+
+bool IsControl(char32_t c) { return (c < 0x20 && c != '\t') || c == 0x7F; }
+
+// Characters that need more than their own byte in this context.
+bool NeedsCare(unsigned char byte, TextContext context) {
+    if (byte >= 0x80 || IsControl(byte)) {
+        return true;
+    }
+    if (context == TextContext::Setting) {
+        return false;
+    }
+    switch (byte) {
+    case '&':
+    case '<':
+    case '>':
+    case '"':
+        return true;
+    case '%':
+    case '#':
+    case '?':
+        return context == TextContext::Address;
+    case '\\':
+        return context == TextContext::Address && platform::kSeparator != '\\';
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void AppendText(std::string& page, std::string_view utf8, TextContext context) {
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        // Copy the run of plain characters in one go.
+        std::size_t plain = at;
+        while (plain < utf8.size() && !NeedsCare(static_cast<unsigned char>(utf8[plain]), context)) {
+            ++plain;
+        }
+        page.append(utf8.substr(at, plain - at));
+        at = plain;
+        if (at == utf8.size()) {
+            break;
+        }
+        std::size_t length = 1;
+        const char32_t c = Decode(utf8, at, length);
+        const auto byte = static_cast<unsigned char>(utf8[at]);
+        at += length;
+        if (c == kInvalid) {
+            if (context == TextContext::Address) {
+                AppendPercent(page, byte);
+            } else {
+                AppendReference(page, 0xFFFD);
+            }
+            continue;
+        }
+        if (IsControl(c)) {
+            if (context == TextContext::Address) {
+                AppendPercent(page, static_cast<unsigned char>(c));
+            } else {
+                AppendReference(page, c == 0 ? 0xFFFD : c);
+            }
+            continue;
+        }
+        switch (c) {
+        case '&': page += "&amp;"; continue;
+        case '<': page += "&lt;"; continue;
+        case '>': page += "&gt;"; continue;
+        case '"': page += "&quot;"; continue;
+        case '%':
+        case '#':
+        case '?':
+        case '\\': AppendPercent(page, static_cast<unsigned char>(c)); continue;
+        default: break;
+        }
+        const int code = Windows1252(c);
+        if (code >= 0) {
+            page += static_cast<char>(code);
+        } else {
+            AppendReference(page, c);
+        }
+    }
+}
+
+} // namespace vistrelle

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "util/Settings.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vistrelle {
+
+inline constexpr std::int16_t kPicture = 1;
+inline constexpr std::int16_t kVideo = 2;
+
+// 2 for the extensions avi, mov, mpeg and mpg in any case; 1 for anything else.
+std::int16_t GetFileType(std::string_view FileName);
+
+// What the build run knows about one slide.
+struct Slide {
+    std::int32_t number = 0;  // i, from 1
+    std::int32_t count = 0;   // n
+    std::string_view mediaPath;
+    std::string_view nextPage;       // the next page's padded number
+    std::string_view sizeAttributes; // "", " width=100%", " height=100%" or both
+};
+
+// The windows-1252 text of a slide page, without the CR LF the write adds. Reads the per-page
+// settings while it builds: chkAutoMove, txtRotationDuration, chkUseTrans,
+// txtTransitionDuration, txtBGColor, then txtBorderSize or cmbMediaSize, then
+// chkIncludeFilenameInSlide, each only where the page uses it.
+std::string SlidePageText(const Slide& slide, SettingsReader& settings);
+
+// The closing page; the same text in every run.
+std::string_view ClosingPageText();
+
+// Only the space character, as the fields are trimmed.
+std::string_view TrimSpaces(std::string_view text);
+
+} // namespace vistrelle

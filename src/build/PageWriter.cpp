@@ -1,0 +1,11 @@
+#include "build/PageWriter.h"
+
+#include "util/Platform.h"
+
+namespace vistrelle {
+
+void WritePage(const std::string& path, std::string_view text) {
+    platform::WriteFileReplacing(path, {text, "\r\n"});
+}
+
+} // namespace vistrelle

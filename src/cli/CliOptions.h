@@ -1,0 +1,33 @@
+#pragma once
+
+#include "util/Settings.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vistrelle {
+
+// The command-line tool's settings, defaults as the window starts.
+struct CliOptions {
+    std::map<CheckBox, bool> checks;
+    std::map<TextField, std::string> texts;
+    int mediaSize = 0;
+    bool quiet = false;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseResult {
+    std::optional<CliOptions> options; // empty on a usage error
+    std::string error;
+};
+
+// `defaultSource` and `defaultOutput` are the window's starting folder fields.
+ParseResult ParseCliOptions(const std::vector<std::string>& arguments,
+                            const std::string& defaultSource, const std::string& defaultOutput);
+
+std::string CliUsage(const std::string& defaultSource, const std::string& defaultOutput);
+
+} // namespace vistrelle

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "util/FileFinder.h"
+#include "util/Log.h"
+#include "util/Settings.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vistrelle {
+
+// The run's list of media file paths, in search order.
+using MediaList = std::vector<std::string>;
+
+// Searched one after the other, so the list is grouped by pattern in this order.
+inline constexpr std::array<std::string_view, 10> kMediaPatterns = {
+    "*.bmp", "*.gif", "*.jpg", "*.jpeg", "*.jpe", "*.png", "*.avi", "*.mov", "*.mpg", "*.mpeg",
+};
+
+// Collects the media files of a source folder: one search per pattern, every folder logged
+// as the finder enters it, and a closing count line.
+class MediaSearch : private FileFinderEvents {
+public:
+    MediaSearch(SettingsReader& settings, Log& log);
+
+    // Reads chkSubdirs, runs the ten searches and logs "Found N files.".
+    MediaList Run(const std::string& sourceFolder);
+
+    void ImageSeek_BrowsingDirectory(const std::string& Directory);
+    void ImageSeek_FoundFile(const std::string& FileName, const std::string& Path);
+
+private:
+    void BrowsingDirectory(const std::string& Directory) override {
+        ImageSeek_BrowsingDirectory(Directory);
+    }
+    void FoundFile(const std::string& FileName, const std::string& Path) override {
+        ImageSeek_FoundFile(FileName, Path);
+    }
+
+    SettingsReader& settings_;
+    Log& log_;
+    MediaList colMedia_;
+};
+
+} // namespace vistrelle

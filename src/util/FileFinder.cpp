@@ -1,0 +1,166 @@
+#include "util/FileFinder.h"
+
+#include "util/NameOrder.h"
+#include "util/Platform.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace vistrelle {
+
+struct FileFinder::Node {
+    std::string path; // ends with the separator
+    std::vector<std::string> files;
+    std::vector<std::pair<std::string, std::unique_ptr<Node>>> folders; // name, listing
+};
+
+namespace {
+
+char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+std::string WithSeparator(const std::string& path) {
+    if (!path.empty() && path.back() == platform::kSeparator) {
+        return path;
+    }
+    return path + platform::kSeparator;
+}
+
+} // namespace
+
+bool MatchesPattern(const std::string& pattern, const std::string& name) {
+    // Greedy matching with one backtrack point: linear for the "*.ext" patterns in use.
+    std::size_t p = 0;
+    std::size_t n = 0;
+    std::size_t star = std::string::npos;
+    std::size_t resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            resume = n;
+        } else if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
+            ++p;
+            ++n;
+        } else if (star != std::string::npos) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') {
+        ++p;
+    }
+    return p == pattern.size();
+}
+
+FileFinder::FileFinder() = default;
+FileFinder::~FileFinder() = default;
+
+void FileFinder::SetFolder(std::string folder) {
+    if (folder != folder_) {
+        listing_.reset();
+    }
+    folder_ = std::move(folder);
+}
+
+void FileFinder::SetPattern(std::string pattern) { pattern_ = std::move(pattern); }
+
+void FileFinder::SetIncludeSubfolders(bool include) {
+    if (include != includeSubfolders_) {
+        listing_.reset();
+    }
+    includeSubfolders_ = include;
+}
+
+void FileFinder::Search(int, int, int, int) {
+    if (listing_) {
+        Replay(*listing_, folder_);
+        return;
+    }
+    if (folder_.empty() || !platform::IdentityOf(folder_)) {
+        return;
+    }
+    auto root = std::make_unique<Node>();
+    root->path = WithSeparator(folder_);
+    Walk(*root, folder_);
+    listing_ = std::move(root);
+}
+
+// Reads the tree once, reporting as it goes so the first search's events come without delay.
+void FileFinder::Walk(Node& root, const std::string& rootDirectory) {
+    std::unordered_set<platform::FileIdentity, platform::FileIdentityHash> entered;
+
+    struct Step {
+        Node* folder;
+        std::string directory;
+        platform::DirectoryListing listing;
+    };
+    auto read = [&](Node& folder, const std::string& directory) -> std::optional<Step> {
+        auto listing = platform::ReadDirectory(directory);
+        if (listing.identity && !entered.insert(*listing.identity).second) {
+            return std::nullopt; // reached again through a link
+        }
+        return Step{&folder, directory, std::move(listing)};
+    };
+
+    // Depth first with an explicit stack, so deep trees cannot exhaust the call stack.
+    std::vector<std::pair<Node*, std::size_t>> pending; // folder, next sub-folder to visit
+    auto enter = [&](Step step) {
+        Node& folder = *step.folder;
+        for (auto& entry : step.listing.entries) {
+            if (!entry.isFolder) {
+                folder.files.push_back(std::move(entry.name));
+            } else if (includeSubfolders_) {
+                folder.folders.emplace_back(std::move(entry.name), nullptr);
+            }
+        }
+        std::sort(folder.files.begin(), folder.files.end(), NameLess);
+        std::sort(folder.folders.begin(), folder.folders.end(),
+                  [](const auto& a, const auto& b) { return NameLess(a.first, b.first); });
+        Report(folder, step.directory);
+        pending.emplace_back(&folder, 0);
+    };
+
+    if (auto first = read(root, rootDirectory)) {
+        enter(std::move(*first));
+    }
+    while (!pending.empty()) {
+        auto& [folder, next] = pending.back();
+        if (next == folder->folders.size()) {
+            // Sub-folders reached twice keep no listing; drop their empty places.
+            std::erase_if(folder->folders, [](const auto& sub) { return sub.second == nullptr; });
+            pending.pop_back();
+            continue;
+        }
+        auto& [name, sub] = folder->folders[next++];
+        const std::string directory = folder->path + name;
+        auto child = std::make_unique<Node>();
+        child->path = directory + platform::kSeparator;
+        Node& childRef = *child;
+        if (auto step = read(childRef, directory)) {
+            sub = std::move(child);
+            enter(std::move(*step));
+        }
+    }
+}
+
+void FileFinder::Replay(const Node& folder, const std::string& directory) {
+    Report(folder, directory);
+    for (const auto& [name, sub] : folder.folders) {
+        Replay(*sub, folder.path + name);
+    }
+}
+
+void FileFinder::Report(const Node& folder, const std::string& directory) {
+    if (events_ == nullptr) {
+        return;
+    }
+    events_->BrowsingDirectory(directory);
+    for (const auto& file : folder.files) {
+        if (MatchesPattern(pattern_, file)) {
+            events_->FoundFile(file, folder.path);
+        }
+    }
+}
+
+} // namespace vistrelle

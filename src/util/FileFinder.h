@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vistrelle {
+
+// What a search reports, in the order it walks.
+class FileFinderEvents {
+public:
+    virtual ~FileFinderEvents() = default;
+    // A folder the search enters; `Directory` is its path as text.
+    virtual void BrowsingDirectory(const std::string& Directory) = 0;
+    // A regular file matching the pattern; `Path` ends with the separator.
+    virtual void FoundFile(const std::string& FileName, const std::string& Path) = 0;
+};
+
+// Walks a folder (and its sub-folders, if asked) and reports the files that match a pattern.
+//
+// A folder is announced, then its matching files in name order, then its sub-folders in the
+// same order, depth first. Linked folders are followed, but no folder is entered twice in one
+// walk. Only regular files are reported (links to them included). A missing start folder, or
+// empty folder text, gives no events at all; an unreadable folder gives no files.
+//
+// The first search reads the tree; later searches of the same folder serve their events from
+// that listing, exactly as another walk would report them, so ten patterns cost one walk.
+class FileFinder {
+public:
+    FileFinder();
+    ~FileFinder();
+    FileFinder(const FileFinder&) = delete;
+    FileFinder& operator=(const FileFinder&) = delete;
+
+    void SetFolder(std::string folder);
+    // "*" matches any run of characters, "?" any one; letters match in any case.
+    void SetPattern(std::string pattern);
+    void SetIncludeSubfolders(bool include);
+    const std::string& Folder() const { return folder_; }
+    const std::string& Pattern() const { return pattern_; }
+    bool IncludeSubfolders() const { return includeSubfolders_; }
+
+    // Subscribes the receiver of the events; nullptr ends the subscription.
+    void SetEvents(FileFinderEvents* events) { events_ = events; }
+
+    // The four arguments are reserved (0). Returns when every event has been raised.
+    void Search(int, int, int, int);
+
+private:
+    struct Node;
+
+    void Walk(Node& folder, const std::string& directory);
+    void Replay(const Node& folder, const std::string& directory);
+    void Report(const Node& folder, const std::string& directory);
+
+    std::string folder_;
+    std::string pattern_;
+    bool includeSubfolders_ = false;
+    FileFinderEvents* events_ = nullptr;
+    std::unique_ptr<Node> listing_;
+};
+
+// Whether `name` matches the wildcard `pattern` ("*", "?"), ASCII letters in any case.
+bool MatchesPattern(const std::string& pattern, const std::string& name);
+
+} // namespace vistrelle

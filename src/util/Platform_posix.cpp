@@ -1,0 +1,308 @@
+// POSIX implementation of the platform layer (Linux, the BSDs, macOS).
+
+#include "util/Platform.h"
+
+#include "util/Failure.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
+
+namespace vistrelle::platform {
+
+namespace {
+
+// Closes a descriptor on every path out of a function.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { Close(); }
+    int get() const { return fd_; }
+    // Closes now and reports the result, since close() can report a failed write.
+    int Close() {
+        int result = 0;
+        if (fd_ >= 0) {
+            result = ::close(fd_);
+            fd_ = -1;
+        }
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.find_last_of(kSeparator);
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    if (slash == 0) {
+        return std::string(1, kSeparator);
+    }
+    return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const auto slash = path.find_last_of(kSeparator);
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A temporary file beside `target`, created exclusively so it never clobbers anything.
+class TemporaryFile {
+public:
+    TemporaryFile(const std::string& target, mode_t mode) : target_(target) {
+        static std::atomic<unsigned> counter{0};
+        const std::string folder = FolderOf(target);
+        const std::string stem = "." + NameOf(target) + ".";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            char suffix[32];
+            std::snprintf(suffix, sizeof suffix, "%x-%x.tmp", static_cast<unsigned>(::getpid()),
+                          counter.fetch_add(1));
+            path_ = folder + kSeparator + stem + suffix;
+            const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (fd >= 0) {
+                fd_ = std::make_unique<Descriptor>(fd);
+                return;
+            }
+            if (errno != EEXIST) {
+                throw Failure::FromErrno(errno, target);
+            }
+        }
+        throw Failure::FromErrno(EEXIST, target);
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (!committed_) {
+            fd_->Close();
+            ::unlink(path_.c_str());
+        }
+    }
+
+    int fd() const { return fd_->get(); }
+
+    void Commit() {
+        if (fd_->Close() != 0) {
+            throw Failure::FromErrno(errno, target_);
+        }
+        if (::rename(path_.c_str(), target_.c_str()) != 0) {
+            throw Failure::FromErrno(errno, target_);
+        }
+        committed_ = true;
+    }
+
+private:
+    std::string target_;
+    std::string path_;
+    std::unique_ptr<Descriptor> fd_;
+    bool committed_ = false;
+};
+
+void WriteAll(int fd, const char* data, std::size_t size, const std::string& subject) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw Failure::FromErrno(errno, subject);
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+void CopyByReading(int from, int to, const std::string& source, const std::string& target) {
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t got = ::read(from, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw Failure::FromErrno(errno, source);
+        }
+        if (got == 0) {
+            return;
+        }
+        WriteAll(to, buffer.data(), static_cast<std::size_t>(got), target);
+    }
+}
+
+// The kernel's own copy paths first: a reflink shares the blocks, copy_file_range keeps the
+// data out of user space. Either may be unsupported between two file systems; whatever they
+// leave is read the plain way, which also picks up anything appended since fstat.
+void CopyContents(int from, int to, off_t size, const std::string& source,
+                  const std::string& target) {
+#ifdef __linux__
+    if (::ioctl(to, FICLONE, from) == 0) {
+        return;
+    }
+    off_t done = 0;
+    while (done < size) {
+        const ssize_t copied =
+            ::copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(size - done), 0);
+        if (copied < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            if (done == 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
+                              errno == EOPNOTSUPP || errno == EPERM)) {
+                break;
+            }
+            throw Failure::FromErrno(errno, source);
+        }
+        if (copied == 0) {
+            break; // the file shrank, or reports no data (procfs)
+        }
+        done += copied;
+    }
+#else
+    (void)size;
+#endif
+    CopyByReading(from, to, source, target);
+}
+
+} // namespace
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                        static_cast<std::uint64_t>(info.st_ino)};
+}
+
+void CreateFolders(const std::string& path) {
+    if (::mkdir(path.c_str(), 0777) == 0) {
+        return;
+    }
+    int error = errno;
+    if (error == ENOENT) {
+        // Make the parent first; trailing and doubled separators are skipped over.
+        const auto end = path.find_last_not_of(kSeparator);
+        const auto slash = end == std::string::npos ? end : path.find_last_of(kSeparator, end);
+        const auto parentEnd =
+            slash == std::string::npos ? slash : path.find_last_not_of(kSeparator, slash);
+        if (parentEnd != std::string::npos) {
+            CreateFolders(path.substr(0, parentEnd + 1));
+            if (::mkdir(path.c_str(), 0777) == 0) {
+                return;
+            }
+            error = errno;
+        }
+    }
+    if (error == EEXIST) {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            return;
+        }
+        throw Failure::FromErrno(ENOTDIR, path);
+    }
+    throw Failure::FromErrno(error, path);
+}
+
+void WriteFileReplacing(const std::string& path, const std::vector<std::string_view>& parts) {
+    TemporaryFile file(path, 0666);
+    std::vector<iovec> vectors;
+    std::size_t total = 0;
+    for (const auto part : parts) {
+        vectors.push_back({const_cast<char*>(part.data()), part.size()});
+        total += part.size();
+    }
+    const ssize_t written = ::writev(file.fd(), vectors.data(), static_cast<int>(vectors.size()));
+    if (written < 0 || static_cast<std::size_t>(written) != total) {
+        // A short or failed writev: finish the rest one part at a time.
+        if (written < 0 && errno != EINTR) {
+            throw Failure::FromErrno(errno, path);
+        }
+        std::size_t skip = written < 0 ? 0 : static_cast<std::size_t>(written);
+        for (const auto part : parts) {
+            if (skip >= part.size()) {
+                skip -= part.size();
+                continue;
+            }
+            WriteAll(file.fd(), part.data() + skip, part.size() - skip, path);
+            skip = 0;
+        }
+    }
+    file.Commit();
+}
+
+void CopyFileReplacing(const std::string& source, const std::string& target) {
+    Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (from.get() < 0) {
+        throw Failure::FromErrno(errno, source);
+    }
+    struct stat info {};
+    if (::fstat(from.get(), &info) != 0) {
+        throw Failure::FromErrno(errno, source);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        throw Failure::FromErrno(EISDIR, source);
+    }
+    TemporaryFile file(target, info.st_mode & 0777);
+    CopyContents(from.get(), file.fd(), info.st_size, source, target);
+    file.Commit();
+}
+
+DirectoryListing ReadDirectory(const std::string& path) {
+    DirectoryListing listing;
+    DIR* folder = ::opendir(path.c_str());
+    if (folder == nullptr) {
+        return listing;
+    }
+    const int fd = ::dirfd(folder);
+    struct stat info {};
+    if (::fstat(fd, &info) == 0) {
+        listing.identity = FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                                        static_cast<std::uint64_t>(info.st_ino)};
+    }
+    listing.readable = true;
+    while (const dirent* entry = ::readdir(folder)) {
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
+            continue;
+        }
+        bool isFile = false;
+        bool isFolder = false;
+#ifdef _DIRENT_HAVE_D_TYPE
+        if (entry->d_type == DT_REG) {
+            isFile = true;
+        } else if (entry->d_type == DT_DIR) {
+            isFolder = true;
+        } else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
+#endif
+        {
+            struct stat target {};
+            if (::fstatat(fd, name, &target, 0) == 0) {
+                isFile = S_ISREG(target.st_mode);
+                isFolder = S_ISDIR(target.st_mode);
+            }
+        }
+        if (isFile || isFolder) {
+            listing.entries.push_back({name, isFolder});
+        }
+    }
+    ::closedir(folder);
+    return listing;
+}
+
+} // namespace vistrelle::platform
