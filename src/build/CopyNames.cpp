@@ -23,7 +23,8 @@ std::string CopyNames::Claim(std::string_view name,
             used_.insert(Folded(candidate));
             return candidate;
         }
-        candidate = std::string(stem) + " (" + std::to_string(number) + ")" + std::string(extension);
+        candidate =
+            std::string(stem) + " (" + std::to_string(number) + ")" + std::string(extension);
     }
 }
 

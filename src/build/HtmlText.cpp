@@ -88,7 +88,9 @@ void AppendPercent(std::string& page, unsigned char byte) {
     page += kHex[byte & 0x0F];
 }
 
-bool IsControl(char32_t c) { return (c < 0x20 && c != '\t') || c == 0x7F; }
+bool IsControl(char32_t c) {
+    return (c < 0x20 && c != '\t') || c == 0x7F;
+}
 
 // Characters that need more than their own byte in this context.
 bool NeedsCare(unsigned char byte, TextContext context) {
@@ -122,7 +124,8 @@ void AppendText(std::string& page, std::string_view utf8, TextContext context) {
     while (at < utf8.size()) {
         // Copy the run of plain characters in one go.
         std::size_t plain = at;
-        while (plain < utf8.size() && !NeedsCare(static_cast<unsigned char>(utf8[plain]), context)) {
+        while (plain < utf8.size() &&
+               !NeedsCare(static_cast<unsigned char>(utf8[plain]), context)) {
             ++plain;
         }
         page.append(utf8.substr(at, plain - at));
@@ -151,15 +154,26 @@ void AppendText(std::string& page, std::string_view utf8, TextContext context) {
             continue;
         }
         switch (c) {
-        case '&': page += "&amp;"; continue;
-        case '<': page += "&lt;"; continue;
-        case '>': page += "&gt;"; continue;
-        case '"': page += "&quot;"; continue;
+        case '&':
+            page += "&amp;";
+            continue;
+        case '<':
+            page += "&lt;";
+            continue;
+        case '>':
+            page += "&gt;";
+            continue;
+        case '"':
+            page += "&quot;";
+            continue;
         case '%':
         case '#':
         case '?':
-        case '\\': AppendPercent(page, static_cast<unsigned char>(c)); continue;
-        default: break;
+        case '\\':
+            AppendPercent(page, static_cast<unsigned char>(c));
+            continue;
+        default:
+            break;
         }
         const int code = Windows1252(c);
         if (code >= 0) {

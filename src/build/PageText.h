@@ -16,8 +16,8 @@ std::int16_t GetFileType(std::string_view FileName);
 
 // What the build run knows about one slide.
 struct Slide {
-    std::int32_t number = 0;  // i, from 1
-    std::int32_t count = 0;   // n
+    std::int32_t number = 0; // i, from 1
+    std::int32_t count = 0;  // n
     std::string_view mediaPath;
     std::string_view nextPage;       // the next page's padded number
     std::string_view sizeAttributes; // "", " width=100%", " height=100%" or both

@@ -70,8 +70,10 @@ ParseResult ParseCliOptions(const std::vector<std::string>& arguments,
 
     // Flags that take a value, and where it goes.
     const std::map<std::string, std::function<bool(const std::string&)>> valued = {
-        {"--source", [&](const std::string& v) { return options.texts[TextField::Text1] = v, true; }},
-        {"--output", [&](const std::string& v) { return options.texts[TextField::Text2] = v, true; }},
+        {"--source",
+         [&](const std::string& v) { return options.texts[TextField::Text1] = v, true; }},
+        {"--output",
+         [&](const std::string& v) { return options.texts[TextField::Text2] = v, true; }},
         {"--transition",
          [&](const std::string& v) {
              options.checks[CheckBox::chkUseTrans] = true;
@@ -84,8 +86,10 @@ ParseResult ParseCliOptions(const std::vector<std::string>& arguments,
              options.texts[TextField::txtRotationDuration] = v;
              return true;
          }},
-        {"--bgcolor", [&](const std::string& v) { return options.texts[TextField::txtBGColor] = v, true; }},
-        {"--border", [&](const std::string& v) { return options.texts[TextField::txtBorderSize] = v, true; }},
+        {"--bgcolor",
+         [&](const std::string& v) { return options.texts[TextField::txtBGColor] = v, true; }},
+        {"--border",
+         [&](const std::string& v) { return options.texts[TextField::txtBorderSize] = v, true; }},
         {"--media-size",
          [&](const std::string& v) {
              const auto size = MediaSizeFrom(v);
@@ -117,8 +121,8 @@ ParseResult ParseCliOptions(const std::vector<std::string>& arguments,
                 return result;
             }
             if (!target->second(value)) {
-                result.error = "media size must be 0 to 7 or one of the list's entries, not \"" +
-                               value + "\"";
+                result.error =
+                    "media size must be 0 to 7 or one of the list's entries, not \"" + value + "\"";
                 return result;
             }
             continue;
@@ -166,7 +170,8 @@ std::string CliUsage(const std::string& defaultSource, const std::string& defaul
     text += "per media file (show0.html, show1.html, ...) and a closing page.\n\n";
     text += "Options (defaults are the window's starting values):\n";
     text += "  --source DIR         folder that holds the media (default: " + defaultSource + ")\n";
-    text += "  --output DIR         folder that receives the pages (default: " + defaultOutput + ")\n";
+    text +=
+        "  --output DIR         folder that receives the pages (default: " + defaultOutput + ")\n";
     text += "  --subdirs            search sub-folders too (default: off)\n";
     text += "  --copy               copy every media file into the output folder (default: off)\n";
     text += "  --shuffle            put the slides into random order (default: off)\n";
@@ -176,14 +181,17 @@ std::string CliUsage(const std::string& defaultSource, const std::string& defaul
     text += "  --no-fit-height\n";
     text += "  --transition TEXT    transition effect of TEXT seconds (default: on, \"3\")\n";
     text += "  --no-transition      no transition effect\n";
-    text += "  --auto-move TEXT     picture pages switch on after TEXT seconds (default: on, \"12\")\n";
+    text +=
+        "  --auto-move TEXT     picture pages switch on after TEXT seconds (default: on, \"12\")\n";
     text += "  --no-auto-move       picture pages wait for a click\n";
     text += "  --filename           show the file name under the picture or video (default: off)\n";
     text += "  --bgcolor TEXT       background colour of the pages (default: \"FFFFFF\")\n";
     text += "  --border TEXT        border width of the pictures (default: \"0\")\n";
     text += "  --media-size N       video display size, 0 to 7 or the entry's text (default: 0,\n";
-    text += "                       \"Default\"); 1 \"Half size\", 2 \"Double Size\", 3 \"Full screen\",\n";
-    text += "                       4 \"Fit in\", 5 \"1/16 screen\", 6 \"1/4 screen\", 7 \"1/2 screen\"\n";
+    text += "                       \"Default\"); 1 \"Half size\", 2 \"Double Size\", 3 \"Full "
+            "screen\",\n";
+    text += "                       4 \"Fit in\", 5 \"1/16 screen\", 6 \"1/4 screen\", 7 \"1/2 "
+            "screen\"\n";
     text += "  --quiet              print no log lines\n";
     text += "  --help               show this help and exit\n";
     text += "  --version            show the version and exit\n\n";

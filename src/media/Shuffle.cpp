@@ -59,8 +59,8 @@ void RandomizeCollection(MediaList& SCol, RandomSource& random) {
         const std::int32_t k = random.RandomNumber(1, upper);
         if (k < 1 || k > upper) {
             // The list's own complaint about a position out of range.
-            throw Failure(ERANGE, "Subscript out of range: position " + std::to_string(k) +
-                                      " of " + std::to_string(upper));
+            throw Failure(ERANGE, "Subscript out of range: position " + std::to_string(k) + " of " +
+                                      std::to_string(upper));
         }
         result.push_back(std::move(SCol[remaining.Take(static_cast<std::size_t>(k))]));
     }

@@ -16,7 +16,9 @@ struct FileFinder::Node {
 
 namespace {
 
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+char Fold(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
 
 std::string WithSeparator(const std::string& path) {
     if (!path.empty() && path.back() == platform::kSeparator) {
@@ -63,7 +65,9 @@ void FileFinder::SetFolder(std::string folder) {
     folder_ = std::move(folder);
 }
 
-void FileFinder::SetPattern(std::string pattern) { pattern_ = std::move(pattern); }
+void FileFinder::SetPattern(std::string pattern) {
+    pattern_ = std::move(pattern);
+}
 
 void FileFinder::SetIncludeSubfolders(bool include) {
     if (include != includeSubfolders_) {

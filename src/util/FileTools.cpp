@@ -8,7 +8,9 @@ FileTools::FileTools() : random_(own_) {}
 
 FileTools::FileTools(RandomSource& random) : random_(random) {}
 
-void FileTools::CreateFolder(const std::string& path) { platform::CreateFolders(path); }
+void FileTools::CreateFolder(const std::string& path) {
+    platform::CreateFolders(path);
+}
 
 CopyOutcome FileTools::CopyFile(const std::string& source, const std::string& target, int) {
     // Copying a file onto itself through a temporary file would be harmless, but copying it

@@ -4,7 +4,9 @@ namespace vistrelle {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 unsigned char Fold(char c) {
     const auto byte = static_cast<unsigned char>(c);

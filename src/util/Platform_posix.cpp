@@ -1,15 +1,14 @@
 // POSIX implementation of the platform layer (Linux, the BSDs, macOS).
 
-#include "util/Platform.h"
-
 #include "util/Failure.h"
+#include "util/Platform.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>

@@ -28,7 +28,9 @@ enum class TextField {
 };
 
 // A check box's value: 0 not ticked, 1 ticked, 2 grayed. Only 1 counts as on.
-inline bool IsOn(int checkValue) { return checkValue == 1; }
+inline bool IsOn(int checkValue) {
+    return checkValue == 1;
+}
 
 std::string_view ControlName(CheckBox box);
 std::string_view ControlName(TextField field);

@@ -28,8 +28,8 @@ inline constexpr std::string_view outputFolderName = "Slidehsow";
 // The entries of cmbMediaSize; a position is the player's DisplaySize value, so the order is
 // part of the page format.
 inline constexpr std::array<std::string_view, 8> kMediaSizeEntries = {
-    "Default", "Half size", "Double Size", "Full screen",
-    "Fit in",  "1/16 screen", "1/4 screen", "1/2 screen",
+    "Default", "Half size",   "Double Size", "Full screen",
+    "Fit in",  "1/16 screen", "1/4 screen",  "1/2 screen",
 };
 
 } // namespace vistrelle
