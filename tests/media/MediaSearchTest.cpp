@@ -1,0 +1,124 @@
+#include "media/MediaSearch.h"
+
+#include "support/FakeHost.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace vistrelle {
+namespace {
+
+using test::FakeSettings;
+using test::RecordingLog;
+using test::TempDir;
+
+std::vector<std::string> Repeat(const std::string& line, int times) {
+    return std::vector<std::string>(static_cast<std::size_t>(times), line);
+}
+
+TEST(MediaSearchTest, PatternOrderDecidesNotTheNames) {
+    TempDir dir;
+    for (const char* name : {"c.bmp", "b.gif", "a.jpg", "d.avi", "notes.txt"}) {
+        dir.Write(std::string("src/") + name);
+    }
+    FakeSettings settings;
+    RecordingLog log;
+    const std::string src = dir / "src";
+    const MediaList media = MediaSearch(settings, log).Run(src);
+    EXPECT_EQ(media, (MediaList{src + "/c.bmp", src + "/b.gif", src + "/a.jpg", src + "/d.avi"}));
+
+    auto expected = Repeat("Searching files in " + src + " ...", 10);
+    expected.push_back("Found 4 files.");
+    EXPECT_EQ(log.lines, expected);
+}
+
+TEST(MediaSearchTest, EveryExtensionInItsOwnSearch) {
+    TempDir dir;
+    // Named against the pattern order, so any ordering by name would show.
+    const std::vector<std::string> inOrder = {"j.bmp", "i.GIF", "h.jpg", "g.jpeg", "f.jpe",
+                                              "e.png", "d.avi", "c.Mov", "b.mpg",  "a.mpeg"};
+    for (const auto& name : inOrder) {
+        dir.Write("src/" + name);
+    }
+    FakeSettings settings;
+    RecordingLog log;
+    const MediaList media = MediaSearch(settings, log).Run(dir / "src");
+    MediaList expected;
+    for (const auto& name : inOrder) {
+        expected.push_back(dir / "src/" + name);
+    }
+    EXPECT_EQ(media, expected);
+    EXPECT_EQ(log.lines.back(), "Found 10 files.");
+}
+
+TEST(MediaSearchTest, SubfoldersOnlyWhenTheBoxIsTicked) {
+    TempDir dir;
+    dir.Write("src/top.jpg");
+    dir.Write("src/sub/low.jpg");
+    dir.Write("src/sub/clip.avi");
+    const std::string src = dir / "src";
+    for (const int value : {0, 1, 2}) {
+        FakeSettings settings;
+        settings.Set(CheckBox::chkSubdirs, value);
+        RecordingLog log;
+        const MediaList media = MediaSearch(settings, log).Run(src);
+        if (value == 1) {
+            EXPECT_EQ(media,
+                      (MediaList{src + "/top.jpg", src + "/sub/low.jpg", src + "/sub/clip.avi"}));
+            // Each search announces both folders; the groups follow the pattern order.
+            ASSERT_EQ(log.lines.size(), 21u);
+            EXPECT_EQ(log.lines[0], "Searching files in " + src + " ...");
+            EXPECT_EQ(log.lines[1], "Searching files in " + src + "/sub ...");
+            EXPECT_EQ(log.lines[20], "Found 3 files.");
+        } else {
+            EXPECT_EQ(media, MediaList{src + "/top.jpg"}) << "chkSubdirs = " << value;
+            EXPECT_EQ(log.lines.size(), 11u);
+        }
+    }
+}
+
+TEST(MediaSearchTest, CountLineKeepsThePluralAndCountsZero) {
+    TempDir dir;
+    dir.Write("one/a.png");
+    dir.MakeFolder("none");
+    for (const auto& [folder, line] :
+         std::vector<std::pair<std::string, std::string>>{{dir / "one", "Found 1 files."},
+                                                          {dir / "none", "Found 0 files."},
+                                                          {dir / "missing", "Found 0 files."},
+                                                          {"", "Found 0 files."}}) {
+        FakeSettings settings;
+        RecordingLog log;
+        MediaSearch(settings, log).Run(folder);
+        ASSERT_FALSE(log.lines.empty());
+        EXPECT_EQ(log.lines.back(), line) << folder;
+    }
+}
+
+TEST(MediaSearchTest, AMissingSourceFolderLogsOnlyTheCount) {
+    TempDir dir;
+    FakeSettings settings;
+    RecordingLog log;
+    EXPECT_TRUE(MediaSearch(settings, log).Run(dir / "missing").empty());
+    EXPECT_EQ(log.lines, std::vector<std::string>{"Found 0 files."});
+}
+
+TEST(MediaSearchTest, EachRunStartsFromAnEmptyList) {
+    TempDir dir;
+    dir.Write("src/a.jpg");
+    FakeSettings settings;
+    RecordingLog log;
+    MediaSearch search(settings, log);
+    EXPECT_EQ(search.Run(dir / "src").size(), 1u);
+    EXPECT_EQ(search.Run(dir / "src").size(), 1u);
+}
+
+TEST(MediaSearchTest, ReadsOnlyTheSubfolderSetting) {
+    TempDir dir;
+    FakeSettings settings;
+    RecordingLog log;
+    MediaSearch(settings, log).Run(dir.path());
+    EXPECT_EQ(settings.reads, std::vector<std::string>{"chkSubdirs"});
+}
+
+} // namespace
+} // namespace vistrelle

@@ -1,0 +1,190 @@
+#include "util/FileFinder.h"
+
+#include "support/TempDir.h"
+#include "support/Unprivileged.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vistrelle {
+namespace {
+
+using test::TempDir;
+
+// Records events as text: "D <directory>" and "F <path>|<name>".
+class Recorder : public FileFinderEvents {
+public:
+    void BrowsingDirectory(const std::string& Directory) override {
+        events.push_back("D " + Directory);
+    }
+    void FoundFile(const std::string& FileName, const std::string& Path) override {
+        events.push_back("F " + Path + "|" + FileName);
+    }
+    std::vector<std::string> events;
+};
+
+std::vector<std::string> Search(const std::string& folder, const std::string& pattern,
+                                bool subfolders) {
+    Recorder recorder;
+    FileFinder finder;
+    finder.SetEvents(&recorder);
+    finder.SetIncludeSubfolders(subfolders);
+    finder.SetFolder(folder);
+    finder.SetPattern(pattern);
+    finder.Search(0, 0, 0, 0);
+    return recorder.events;
+}
+
+TEST(FileFinderTest, AnnouncesAFolderThenItsFilesThenItsSubfoldersDepthFirst) {
+    TempDir dir;
+    const std::string root = dir / "root";
+    for (const char* file : {"b.jpg", "IMG_10.jpg", "A.JPG", "IMG_2.jpg", "skip.png", "sub2/x.jpg",
+                             "Sub/deep/z.jpg", "Sub/y.jpg", "sub10/w.jpg"}) {
+        dir.Write(std::string("root/") + file);
+    }
+    const std::vector<std::string> expected = {
+        "D " + root,
+        "F " + root + "/|A.JPG",
+        "F " + root + "/|b.jpg",
+        "F " + root + "/|IMG_2.jpg",
+        "F " + root + "/|IMG_10.jpg",
+        "D " + root + "/Sub",
+        "F " + root + "/Sub/|y.jpg",
+        "D " + root + "/Sub/deep",
+        "F " + root + "/Sub/deep/|z.jpg",
+        "D " + root + "/sub2",
+        "F " + root + "/sub2/|x.jpg",
+        "D " + root + "/sub10",
+        "F " + root + "/sub10/|w.jpg",
+    };
+    EXPECT_EQ(Search(root, "*.jpg", true), expected);
+}
+
+TEST(FileFinderTest, WithoutSubfoldersOnlyTheStartFolderIsSearched) {
+    TempDir dir;
+    dir.Write("root/a.jpg");
+    dir.Write("root/sub/b.jpg");
+    const std::string root = dir / "root";
+    EXPECT_EQ(Search(root, "*.jpg", false),
+              (std::vector<std::string>{"D " + root, "F " + root + "/|a.jpg"}));
+}
+
+TEST(FileFinderTest, AStartFolderEndingInASeparatorIsNotDoubled) {
+    TempDir dir;
+    dir.Write("root/a.jpg");
+    dir.Write("root/sub/b.jpg");
+    const std::string root = dir / "root/";
+    EXPECT_EQ(Search(root, "*.jpg", true),
+              (std::vector<std::string>{"D " + root, "F " + root + "|a.jpg", "D " + root + "sub",
+                                        "F " + root + "sub/|b.jpg"}));
+}
+
+TEST(FileFinderTest, PatternsMatchInAnyLetterCase) {
+    const struct {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    } cases[] = {
+        {"*.jpg", "x.jpg", true},      {"*.jpg", "X.JPG", true},     {"*.jpg", "x.jpeg", false},
+        {"*.jpe", "x.jpeg", false},    {"*.jpeg", "x.jpe", false},   {"*.mpg", ".mpg", true},
+        {"*.jpg", "a.jpg.png", false}, {"*.png", "a.jpg.png", true}, {"*.jpg", "jpg", false},
+        {"a?c", "abc", true},          {"a?c", "ac", false},         {"*", "", true},
+        {"*.JPG", "x.jpg", true},      {"*b*", "aXbY", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MatchesPattern(c.pattern, c.name), c.matches) << c.pattern << " ~ " << c.name;
+    }
+}
+
+TEST(FileFinderTest, ReportsRegularFilesAndLinksToThemOnly) {
+    TempDir dir;
+    const std::string root = dir / "root";
+    dir.Write("root/real.jpg");
+    dir.MakeFolder("root/folder.jpg");
+    ASSERT_EQ(::symlink((root + "/real.jpg").c_str(), (root + "/link.jpg").c_str()), 0);
+    ASSERT_EQ(::symlink((root + "/missing").c_str(), (root + "/broken.jpg").c_str()), 0);
+    ASSERT_EQ(::mkfifo((root + "/pipe.jpg").c_str(), 0600), 0);
+    EXPECT_EQ(Search(root, "*.jpg", false),
+              (std::vector<std::string>{"D " + root, "F " + root + "/|link.jpg",
+                                        "F " + root + "/|real.jpg"}));
+}
+
+TEST(FileFinderTest, FollowsLinkedFoldersButEntersNoFolderTwice) {
+    TempDir dir;
+    const std::string root = dir / "root";
+    dir.Write("root/a/pic.jpg");
+    dir.Write("elsewhere/far.jpg");
+    ASSERT_EQ(::symlink(root.c_str(), (root + "/a/loop").c_str()), 0);     // back to the top
+    ASSERT_EQ(::symlink((root + "/a").c_str(), (root + "/b").c_str()), 0); // a second way in
+    ASSERT_EQ(::symlink((dir / "elsewhere").c_str(), (root + "/c").c_str()), 0);
+    EXPECT_EQ(
+        Search(root, "*.jpg", true),
+        (std::vector<std::string>{"D " + root, "D " + root + "/a", "F " + root + "/a/|pic.jpg",
+                                  "D " + root + "/c", "F " + root + "/c/|far.jpg"}));
+}
+
+TEST(FileFinderTest, AMissingOrEmptyStartFolderGivesNoEvents) {
+    TempDir dir;
+    EXPECT_TRUE(Search(dir / "missing", "*.jpg", true).empty());
+    EXPECT_TRUE(Search("", "*.jpg", true).empty());
+}
+
+TEST(FileFinderTest, AnUnreadableSubfolderGivesNoFilesAndTheWalkGoesOn) {
+    TempDir dir;
+    const std::string root = dir / "root";
+    dir.Write("root/a/secret.jpg");
+    dir.Write("root/b/open.jpg");
+    test::OpenToEveryone(dir.path());
+    ::chmod((root + "/a").c_str(), 0);
+    std::vector<std::string> events;
+    const int pipeResult = test::RunUnprivileged([&] {
+        // In a child process the events come back through the exit status: 1 when as expected.
+        const auto found = Search(root, "*.jpg", true);
+        const std::vector<std::string> expected = {
+            "D " + root, "D " + root + "/a", "D " + root + "/b", "F " + root + "/b/|open.jpg"};
+        return found == expected ? 1 : 2;
+    });
+    EXPECT_EQ(pipeResult, 1);
+}
+
+TEST(FileFinderTest, LaterSearchesReportExactlyWhatFreshWalksWould) {
+    TempDir dir;
+    const std::string root = dir / "root";
+    for (const char* file : {"a.jpg", "b.PNG", "c.gif", "s/d.jpg", "s/t/e.png", "u/f.gif"}) {
+        dir.Write(std::string("root/") + file);
+    }
+    Recorder reused;
+    FileFinder finder;
+    finder.SetEvents(&reused);
+    finder.SetIncludeSubfolders(true);
+    finder.SetFolder(root);
+    std::vector<std::string> fresh;
+    for (const char* pattern : {"*.jpg", "*.png", "*.gif", "*.jpg"}) {
+        finder.SetPattern(pattern);
+        finder.Search(0, 0, 0, 0);
+        const auto walk = Search(root, pattern, true);
+        fresh.insert(fresh.end(), walk.begin(), walk.end());
+    }
+    EXPECT_EQ(reused.events, fresh);
+}
+
+TEST(FileFinderTest, ChangingTheFolderReadsTheNewFolder) {
+    TempDir dir;
+    dir.Write("one/a.jpg");
+    dir.Write("two/b.jpg");
+    Recorder recorder;
+    FileFinder finder;
+    finder.SetEvents(&recorder);
+    finder.SetPattern("*.jpg");
+    finder.SetFolder(dir / "one");
+    finder.Search(0, 0, 0, 0);
+    finder.SetFolder(dir / "two");
+    finder.Search(0, 0, 0, 0);
+    EXPECT_EQ(recorder.events,
+              (std::vector<std::string>{"D " + dir / "one", "F " + dir / "one/" + "|a.jpg",
+                                        "D " + dir / "two", "F " + dir / "two/" + "|b.jpg"}));
+}
+
+} // namespace
+} // namespace vistrelle
