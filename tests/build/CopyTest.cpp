@@ -1,0 +1,135 @@
+#include "build/CopyNames.h"
+#include "support/RunFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace vistrelle {
+namespace {
+
+using test::ReadFile;
+using test::RunFixture;
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(CopyTest, ThePageShowsTheCopyAndTheLogTheSameName) {
+    RunFixture run;
+    run.dir.Write("src/a.jpg", "picture bytes");
+    run.dir.Write("src/clip.avi", "video bytes");
+    run.settings.Set(CheckBox::chkCopyImages, 1);
+    run.Run();
+    EXPECT_EQ(ReadFile(run.out("a.jpg")), "picture bytes");
+    EXPECT_EQ(ReadFile(run.out("clip.avi")), "video bytes");
+    EXPECT_TRUE(Contains(ReadFile(run.out("show0.html")), "src=\"" + run.out("a.jpg") + "\""));
+    EXPECT_TRUE(Contains(ReadFile(run.out("show1.html")),
+                         "<PARAM NAME=\"Filename\" VALUE=\"" + run.out("clip.avi") + "\">"));
+    EXPECT_EQ(run.log.lines[10], "Found 2 files.");
+    EXPECT_EQ(run.log.lines[11], "a.jpg -> show0.html");
+    EXPECT_EQ(run.log.lines[12], "clip.avi -> show1.html");
+}
+
+TEST(CopyTest, CopiesOfTheSameNameGetFreeNamesSoEverySlideKeepsItsPicture) {
+    RunFixture run;
+    run.dir.Write("src/a.jpg", "one");
+    run.dir.Write("src/sub/a.jpg", "two");
+    run.dir.Write("src/sub2/A.JPG", "three");
+    run.dir.Write("src/sub2/a (2).jpg", "four"); // a real file with a generated name
+    run.settings.Set(CheckBox::chkCopyImages, 1);
+    run.settings.Set(CheckBox::chkSubdirs, 1);
+    run.settings.Set(CheckBox::chkIncludeFilenameInSlide, 1);
+    run.Run();
+
+    const struct {
+        const char* page;
+        const char* copy;
+        const char* contents;
+    } slides[] = {
+        {"show0.html", "a.jpg", "one"},
+        {"show1.html", "a (2).jpg", "two"},
+        {"show2.html", "a (2) (2).jpg", "four"}, // its own name was taken by then
+        {"show3.html", "A (3).JPG", "three"},
+    };
+    for (const auto& s : slides) {
+        const std::string page = ReadFile(run.out(s.page));
+        EXPECT_EQ(ReadFile(run.out(s.copy)), s.contents) << s.copy;
+        EXPECT_TRUE(Contains(page, "src=\"" + run.out(s.copy) + "\"")) << s.page;
+        EXPECT_TRUE(Contains(page, std::string(" - ") + s.copy + "</title>")) << s.page;
+        EXPECT_TRUE(Contains(page, std::string("<B>") + s.copy + "</B>")) << s.page;
+    }
+    const std::vector<std::string> slideLines(run.log.lines.end() - 6, run.log.lines.end() - 2);
+    EXPECT_EQ(slideLines,
+              (std::vector<std::string>{"a.jpg -> show0.html", "a (2).jpg -> show1.html",
+                                        "a (2) (2).jpg -> show2.html", "A (3).JPG -> show3.html"}));
+}
+
+TEST(CopyTest, ASourceInTheOutputFolderIsShownInPlaceAndNeverOverwritten) {
+    // The output folder is the source folder; shuffled so the sub-folder's a.jpg comes first
+    // and would land on top of the original.
+    RunFixture run;
+    run.dir.Write("out/a.jpg", "original");
+    run.dir.Write("out/sub/a.jpg", "from the sub-folder");
+    run.settings.Set(TextField::Text1, run.dir / "out");
+    run.settings.Set(CheckBox::chkCopyImages, 1);
+    run.settings.Set(CheckBox::chkSubdirs, 1);
+    run.settings.Set(CheckBox::chkShuffle, 1);
+    test::PinnedRandom upper(test::PinnedRandom::Mode::Upper);
+    FileTools files(upper);
+    BuildRun(run.settings, run.log, run.yield, files).Run();
+
+    EXPECT_EQ(ReadFile(run.out("a.jpg")), "original");
+    EXPECT_EQ(ReadFile(run.out("a (2).jpg")), "from the sub-folder");
+    EXPECT_TRUE(Contains(ReadFile(run.out("show0.html")), "src=\"" + run.out("a (2).jpg") + "\""));
+    EXPECT_TRUE(Contains(ReadFile(run.out("show1.html")), "src=\"" + run.out("a.jpg") + "\""));
+    EXPECT_EQ(test::ListFolder(run.out()),
+              (std::vector<std::string>{"a (2).jpg", "a.jpg", "show0.html", "show1.html",
+                                        "show2.html", "sub"}));
+}
+
+TEST(CopyTest, CopyingIsDecidedPerSlide) {
+    RunFixture run;
+    run.dir.Write("src/a.jpg");
+    run.dir.Write("src/b.jpg");
+    run.yield.onYield = [&](YieldPoint point, std::size_t) {
+        if (point == YieldPoint::AfterPage) {
+            run.settings.Set(CheckBox::chkCopyImages, 1);
+        }
+        return true;
+    };
+    run.Run();
+    EXPECT_TRUE(Contains(ReadFile(run.out("show0.html")), "src=\"" + run.src("a.jpg") + "\""));
+    EXPECT_TRUE(Contains(ReadFile(run.out("show1.html")), "src=\"" + run.out("b.jpg") + "\""));
+    EXPECT_FALSE(test::Exists(run.out("a.jpg")));
+}
+
+TEST(CopyTest, AnOlderCopyIsReplaced) {
+    RunFixture run;
+    run.dir.Write("src/a.jpg", "new");
+    run.dir.Write("out/a.jpg", "an older copy, longer than the new one");
+    run.settings.Set(CheckBox::chkCopyImages, 1);
+    run.Run();
+    EXPECT_EQ(ReadFile(run.out("a.jpg")), "new");
+}
+
+TEST(CopyTest, CopyNamesTable) {
+    const struct {
+        std::vector<std::string> names;
+        std::vector<std::string> claimed;
+    } cases[] = {
+        {{"a.jpg", "A.JPG", "a.jpg"}, {"a.jpg", "A (2).JPG", "a (3).jpg"}},
+        {{"noext", "NOEXT"}, {"noext", "NOEXT (2)"}},
+        {{"x.tar.gz", "x.tar.gz"}, {"x.tar.gz", "x.tar (2).gz"}},
+        {{"a (2).jpg", "a.jpg", "a.jpg"}, {"a (2).jpg", "a.jpg", "a (3).jpg"}},
+    };
+    for (const auto& c : cases) {
+        CopyNames names;
+        std::vector<std::string> claimed;
+        for (const auto& name : c.names) {
+            claimed.push_back(names.Claim(name));
+        }
+        EXPECT_EQ(claimed, c.claimed);
+    }
+}
+
+} // namespace
+} // namespace vistrelle

@@ -1,0 +1,143 @@
+#include "util/Failure.h"
+
+#include "support/RunFixture.h"
+#include "support/Unprivileged.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vistrelle {
+namespace {
+
+using test::ReadFile;
+using test::RunFixture;
+
+// The failure's number, or 0 when the run completed.
+int FailureNumber(RunFixture& run) {
+    try {
+        run.Run();
+    } catch (const Failure& failure) {
+        return failure.number();
+    }
+    return 0;
+}
+
+// Runs `body` in a child process whose files may not grow beyond `limit` bytes.
+int WithFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN); // report EFBIG instead of killing the process
+        const rlimit cap{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &cap);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(FailureTest, AnOutputFolderThatIsAFileStopsTheRunBeforeTheSearch) {
+    RunFixture run;
+    run.dir.Write("src/a.jpg");
+    run.dir.Write("out", "a file");
+    EXPECT_EQ(FailureNumber(run), ENOTDIR);
+    EXPECT_TRUE(run.log.lines.empty());
+    EXPECT_EQ(ReadFile(run.dir / "out"), "a file");
+}
+
+TEST(FailureTest, AnOutputFolderThatCannotBeCreated) {
+    RunFixture run;
+    run.dir.Write("src/a.jpg");
+    run.dir.MakeFolder("locked");
+    run.settings.Set(TextField::Text2, run.dir / "locked/out");
+    test::OpenToEveryone(run.dir.path());
+    ::chmod((run.dir / "locked").c_str(), 0555);
+    EXPECT_EQ(test::RunUnprivileged([&] { return FailureNumber(run); }), EACCES);
+}
+
+TEST(FailureTest, AnUnwritableOutputFolderFailsAtTheFirstPage) {
+    RunFixture run;
+    run.dir.Write("src/a.jpg");
+    run.dir.MakeFolder("out");
+    test::OpenToEveryone(run.dir.path());
+    ::chmod(run.out().c_str(), 0555);
+    const int number = test::RunUnprivileged([&] {
+        const int result = FailureNumber(run);
+        // The log got as far as the page that could not be written.
+        return run.log.lines.back() == "a.jpg -> show0.html" ? result : 99;
+    });
+    EXPECT_EQ(number, EACCES);
+    EXPECT_TRUE(test::ListFolder(run.out()).empty());
+}
+
+TEST(FailureTest, AMediaFileThatVanishesBeforeItsCopyStopsTheRunAndKeepsEarlierWork) {
+    RunFixture run;
+    run.dir.Write("src/a.jpg", "first");
+    run.dir.Write("src/b.jpg", "second");
+    run.settings.Set(CheckBox::chkCopyImages, 1);
+    run.yield.onYield = [&](YieldPoint point, std::size_t) {
+        if (point == YieldPoint::AfterPage) {
+            std::filesystem::remove(run.src("b.jpg"));
+        }
+        return true;
+    };
+    try {
+        run.Run();
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.number(), ENOENT);
+        EXPECT_EQ(failure.description(), std::strerror(ENOENT));
+        EXPECT_EQ(failure.subject(), run.src("b.jpg"));
+    }
+    // The first slide and its copy stay; no closing page, no stray temporary file.
+    EXPECT_EQ(test::ListFolder(run.out()), (std::vector<std::string>{"a.jpg", "show0.html"}));
+}
+
+TEST(FailureTest, AMediaFileThatCannotBeRead) {
+    RunFixture run;
+    run.dir.Write("src/a.jpg", "secret");
+    run.settings.Set(CheckBox::chkCopyImages, 1);
+    run.dir.MakeFolder("out");
+    test::OpenToEveryone(run.dir.path());
+    ::chmod(run.src("a.jpg").c_str(), 0);
+    EXPECT_EQ(test::RunUnprivileged([&] { return FailureNumber(run); }), EACCES);
+    EXPECT_TRUE(test::ListFolder(run.out()).empty());
+}
+
+TEST(FailureTest, AFailedPageWriteKeepsTheEarlierPageWholeAndLeavesNoTemporaryFile) {
+    RunFixture run;
+    run.dir.Write("src/a.jpg");
+    const std::string earlier(50, 'e');
+    run.dir.Write("out/show0.html", earlier);
+    // Pages are longer than 100 bytes: the write of the new page must fail.
+    EXPECT_EQ(WithFileSizeLimit(100, [&] { return FailureNumber(run); }), EFBIG);
+    EXPECT_EQ(ReadFile(run.out("show0.html")), earlier);
+    EXPECT_EQ(test::ListFolder(run.out()), std::vector<std::string>{"show0.html"});
+}
+
+TEST(FailureTest, AFailedCopyKeepsTheEarlierCopyWhole) {
+    RunFixture run;
+    run.dir.Write("src/a.jpg", std::string(100000, 'n'));
+    run.dir.Write("out/a.jpg", "the earlier copy");
+    run.settings.Set(CheckBox::chkCopyImages, 1);
+    EXPECT_EQ(WithFileSizeLimit(4096, [&] { return FailureNumber(run); }), EFBIG);
+    EXPECT_EQ(ReadFile(run.out("a.jpg")), "the earlier copy");
+    EXPECT_EQ(test::ListFolder(run.out()), std::vector<std::string>{"a.jpg"});
+}
+
+TEST(FailureTest, AMissingSourceFolderIsNoFailure) {
+    RunFixture run;
+    EXPECT_EQ(FailureNumber(run), 0);
+    EXPECT_EQ(test::ListFolder(run.out()), std::vector<std::string>{"show0.html"});
+}
+
+} // namespace
+} // namespace vistrelle
