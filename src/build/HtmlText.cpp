@@ -109,6 +109,7 @@ bool NeedsCare(unsigned char byte, TextContext context) {
     case '%':
     case '#':
     case '?':
+    case '\t': // a browser drops tabs from an address, so it would ask for another file
         return context == TextContext::Address;
     case '\\':
         return context == TextContext::Address && platform::kSeparator != '\\';
@@ -170,6 +171,7 @@ void AppendText(std::string& page, std::string_view utf8, TextContext context) {
         case '#':
         case '?':
         case '\\':
+        case '\t':
             AppendPercent(page, static_cast<unsigned char>(c));
             continue;
         default:

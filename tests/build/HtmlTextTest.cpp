@@ -33,7 +33,7 @@ TEST(HtmlTextTest, EncodesEachContext) {
          "&#65533;&#65533;&#65533;&#65533;&#65533;", "&#65533;&#65533;&#65533;&#65533;&#65533;",
          "%C0%AF%ED%A0%80"},
         {"line breaks and controls", "a\r\nb\tc\x7F", "a&#13;&#10;b\tc&#127;",
-         "a&#13;&#10;b\tc&#127;", "a%0D%0Ab\tc%7F"},
+         "a&#13;&#10;b\tc&#127;", "a%0D%0Ab%09c%7F"},
         {"a zero byte", std::string("a\0b", 3), "a&#65533;b", "a&#65533;b", "a%00b"},
         {"C1 control characters have no windows-1252 byte", "\xC2\x81", "&#129;", "&#129;",
          "&#129;"},
