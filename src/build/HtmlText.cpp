@@ -154,6 +154,14 @@ void AppendText(std::string& page, std::string_view utf8, TextContext context) {
             }
             continue;
         }
+        if (context == TextContext::Address && c >= 0x80 && c <= 0x9F) {
+            // A browser reads &#128; to &#159; as the windows-1252 characters of those bytes,
+            // which would name another file; the escaped UTF-8 bytes name this one.
+            for (std::size_t k = at - length; k < at; ++k) {
+                AppendPercent(page, static_cast<unsigned char>(utf8[k]));
+            }
+            continue;
+        }
         switch (c) {
         case '&':
             page += "&amp;";

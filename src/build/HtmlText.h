@@ -18,7 +18,7 @@ enum class TextContext {
     // A file path used as the picture's address: as Name, and % # ? (and a backslash, which a
     // browser reads as a separator) are percent-escaped so the browser asks for that very file;
     // bytes that are not UTF-8, and control characters (tab included, which a browser would
-    // drop from the address), are written as %XX.
+    // drop from the address, and the C1 controls, as their UTF-8 bytes), are written as %XX.
     Address,
 };
 

@@ -36,7 +36,10 @@ TEST(HtmlTextTest, EncodesEachContext) {
          "a&#13;&#10;b\tc&#127;", "a%0D%0Ab%09c%7F"},
         {"a zero byte", std::string("a\0b", 3), "a&#65533;b", "a&#65533;b", "a%00b"},
         {"C1 control characters have no windows-1252 byte", "\xC2\x81", "&#129;", "&#129;",
-         "&#129;"},
+         "%C2%81"},
+        // A browser would read &#128; in the address as the euro sign's byte.
+        {"C1 controls in an address", "\xC2\x80\xC2\x9F", "&#128;&#159;", "&#128;&#159;",
+         "%C2%80%C2%9F"},
     };
     for (const auto& c : cases) {
         std::string setting;
