@@ -1,0 +1,82 @@
+// Automatic switch: started on the first page, the browser follows the refresh chain by
+// itself, through every picture slide in order, to the closing page.
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { launch, watchedPage } from './lib/chromium.mjs';
+import { closingText } from './lib/checks.mjs';
+import { pictures, treeOf } from './lib/fixtures.mjs';
+import { buildSlideshow, pageUrl, tempFolder, writeTree } from './lib/slideshow.mjs';
+import { followSwitches } from './lib/virtualTime.mjs';
+import { closingTitle, pageState } from './lib/walk.mjs';
+
+let browser;
+before(async () => {
+    browser = await launch();
+});
+after(async () => {
+    await browser?.close();
+});
+
+const twelvePictures = Array.from({ length: 12 }, (_, k) => `picture ${k}.png`);
+
+// Each case: the media files, the --auto-move text, the virtual time each page is given, and
+// how many pages the browser shows before it stays (counted from show0).
+const cases = [
+    {
+        what: 'switches through every slide to the closing page',
+        files: twelvePictures,
+        autoMove: '1',
+        budgetMs: 4000,
+        pagesShown: 13,
+        lastTitle: closingTitle,
+    },
+    {
+        what: 'waits the given seconds before it switches',
+        files: twelvePictures,
+        autoMove: '1',
+        budgetMs: 500,
+        pagesShown: 1,
+        lastTitle: 'Slide 1 of 12 - picture 0.png',
+    },
+    {
+        what: 'stops at a video slide, which moves on only when its clip ends',
+        files: ['first.png', 'second.jpg', 'clip.avi'],
+        autoMove: '1',
+        budgetMs: 4000,
+        pagesShown: 3,
+        lastTitle: 'Slide 3 of 3 - clip.avi',
+    },
+];
+
+for (const c of cases) {
+    test(`automatic switch ${c.what}`, async () => {
+        const temp = tempFolder('auto');
+        const { page, incidents } = await watchedPage(browser);
+        try {
+            const source = path.join(temp.folder, 'source');
+            const output = path.join(temp.folder, 'out');
+            const pictureFiles = c.files.filter((f) => !f.endsWith('.avi'));
+            writeTree(source, [
+                ...treeOf(pictures(pictureFiles)),
+                ...c.files.filter((f) => f.endsWith('.avi')).map((f) => [f, Buffer.from('RIFF')]),
+            ]);
+            buildSlideshow(source, output, ['--auto-move', c.autoMove]);
+
+            const width = String(c.files.length).length;
+            const visited = await followSwitches(page, pageUrl(output, 0, width), c.budgetMs);
+            const expected = Array.from({ length: c.pagesShown }, (_, k) =>
+                pageUrl(output, k, width));
+            assert.deepEqual(visited, expected);
+            const last = await pageState(page);
+            assert.equal(last.title, c.lastTitle);
+            if (c.lastTitle === closingTitle) {
+                assert.equal(last.text.trim(), closingText);
+            }
+            assert.deepEqual(incidents, []);
+        } finally {
+            await page.close();
+            temp.remove();
+        }
+    });
+}
