@@ -1,5 +1,5 @@
-# CPack settings for the Debian package: `cpack -G DEB` in the build folder packs everything
-# that `cmake --install` installs, under /usr.
+# CPack settings for the Debian package: `cpack` in the build folder packs everything that
+# `cmake --install` installs, under /usr. Other systems get a plain archive of the same tree.
 
 set(VISTRELLE_DEB_MAINTAINER "The Vistrelle developers <vistrelle@example.invalid>"
     CACHE STRING "Maintainer field of the Debian package")
@@ -19,7 +19,11 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGE_CONTACT "${VISTRELLE_DEB_MAINTAINER}")
 set(CPACK_STRIP_FILES ON)
 
-set(CPACK_GENERATOR DEB)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    set(CPACK_GENERATOR DEB)
+else()
+    set(CPACK_GENERATOR TGZ)
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VISTRELLE_DEB_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
