@@ -9,7 +9,7 @@ import { fileURLToPath } from 'node:url';
 // modules are next to package.json.
 const depsFolder =
     process.env.VISTRELLE_BROWSER_DEPS ?? path.dirname(path.dirname(fileURLToPath(import.meta.url)));
-const require = createRequire(path.join(depsFolder, 'package.json'));
+const require = createRequire(path.resolve(depsFolder, 'package.json'));
 const { chromium } = require('playwright-core');
 
 function isExecutable(file) {
