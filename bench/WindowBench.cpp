@@ -1,0 +1,134 @@
+// A whole build run in the window, started as a user starts one: the folder fields and check
+// boxes are set, "Create slideshow" is clicked, and the program ends when the log shows
+// "DONE!". Meanwhile a fine timer measures how long the window's event loop goes without
+// getting to it: the longest such stall is what a user would feel as a frozen window.
+//
+//   QT_QPA_PLATFORM=offscreen vistrelle-bench-window --source DIR --output DIR
+//                                                    [--subdirs] [--copy]
+//
+// Prints "longest-stall-ms N" and "log-lines N"; exits 1 if the run does not end in "DONE!".
+
+#include "window/LogModel.h"
+#include "window/MainWindow.h"
+#include "window/QtShellTools.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Gaps between the timer's ticks, less the interval itself: time the loop was busy elsewhere.
+class StallMeter : public QObject {
+public:
+    explicit StallMeter(int intervalMs) : intervalMs_(intervalMs) {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(intervalMs);
+        connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+    }
+    void Start() {
+        clock_.start();
+        last_ = 0;
+        timer_.start();
+    }
+    void Stop() {
+        Tick();
+        timer_.stop();
+    }
+    double LongestMs() const { return static_cast<double>(longestNs_) / 1e6; }
+
+private:
+    void Tick() {
+        const qint64 now = clock_.nsecsElapsed();
+        const qint64 gap = now - last_ - qint64(intervalMs_) * 1000000;
+        if (gap > longestNs_) {
+            longestNs_ = gap;
+        }
+        last_ = now;
+    }
+
+    int intervalMs_;
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 longestNs_ = 0;
+};
+
+int Usage() {
+    std::fprintf(stderr, "usage: vistrelle-bench-window --source DIR --output DIR [--subdirs] "
+                         "[--copy]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QString source;
+    QString output;
+    bool subdirs = false;
+    bool copy = false;
+    for (int k = 1; k < argc; ++k) {
+        if (std::strcmp(argv[k], "--source") == 0 && k + 1 < argc) {
+            source = QString::fromLocal8Bit(argv[++k]);
+        } else if (std::strcmp(argv[k], "--output") == 0 && k + 1 < argc) {
+            output = QString::fromLocal8Bit(argv[++k]);
+        } else if (std::strcmp(argv[k], "--subdirs") == 0) {
+            subdirs = true;
+        } else if (std::strcmp(argv[k], "--copy") == 0) {
+            copy = true;
+        } else {
+            return Usage();
+        }
+    }
+    if (source.isEmpty() || output.isEmpty()) {
+        return Usage();
+    }
+
+    vistrelle::QtShellTools shell;
+    vistrelle::WindowServices services;
+    services.shell = &shell;
+    int failed = 0;
+    services.showFailure = [&](const QString& message) {
+        std::fprintf(stderr, "vistrelle-bench-window: %s\n", message.toLocal8Bit().constData());
+    };
+    services.endProgram = [&](int status) {
+        failed = status;
+        QCoreApplication::exit(status);
+    };
+    vistrelle::MainWindow window(services);
+    const vistrelle::FormControls& controls = window.Controls();
+    controls.Text1->setText(source);
+    controls.Text2->setText(output);
+    controls.chkSubdirs->setChecked(subdirs);
+    controls.chkCopyImages->setChecked(copy);
+    window.show();
+
+    StallMeter meter(2);
+    bool done = false;
+    QObject::connect(&window, &vistrelle::MainWindow::runFinished, &app, [&] {
+        meter.Stop();
+        const auto& lines = window.LogLines();
+        done = lines.rowCount() > 0 && lines.Line(0) == QStringLiteral("DONE!");
+        QCoreApplication::exit(done ? 0 : 1);
+    });
+    // Click once the window has been shown and painted, as a user would.
+    QTimer::singleShot(0, &window, [&] {
+        meter.Start();
+        controls.Command2->click();
+    });
+    const int status = QApplication::exec();
+
+    std::printf("longest-stall-ms %.1f\n", meter.LongestMs());
+    std::printf("log-lines %d\n", window.LogLines().rowCount());
+    if (failed != 0 || !done) {
+        std::fprintf(stderr, "vistrelle-bench-window: the run did not end in \"DONE!\"\n");
+        return 1;
+    }
+    return status;
+}

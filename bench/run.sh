@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# The benchmark, in one command: builds the release programs into build/bench, makes the media
+# trees under bench/work, measures every figure against its baseline in alternating pairs and
+# writes the table to bench/RESULTS.md.
+#
+#   bench/run.sh [--sizes "1000 10000 100000"] [--pairs 5] [--results FILE] [--big BYTES]
+#
+# --big sets the size of the one sparse file whose copy the window's stall is measured on
+# (0 leaves that figure out). Needs cmake, ninja, GNU time (/usr/bin/time) and coreutils.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+sizes="1000 10000 100000"
+pairs=5
+results="$root/bench/RESULTS.md"
+big=$((2 * 1024 * 1024 * 1024))
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --sizes) sizes=$2; shift 2 ;;
+        --pairs) pairs=$2; shift 2 ;;
+        --results) results=$2; shift 2 ;;
+        --big) big=$2; shift 2 ;;
+        *) echo "usage: bench/run.sh [--sizes LIST] [--pairs N] [--results FILE] [--big BYTES]" >&2
+           exit 2 ;;
+    esac
+done
+
+build="$root/build/bench"
+work="${VISTRELLE_BENCH_WORK:-$root/bench/work}"
+mkdir -p "$work"
+runs="$work/runs.tsv"
+: >"$runs"
+
+echo "=== building (release preset) in $build"
+cmake --preset release -B "$build" >/dev/null
+targets=(vistrelle-cli vistrelle-bench-tree vistrelle-bench-floor)
+if [ -f "$root/src/window/CMakeLists.txt" ]; then
+    targets+=(vistrelle-bench-window)
+fi
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" >/dev/null
+
+cli="$build/src/cli/vistrelle-cli"
+tree="$build/bench/vistrelle-bench-tree"
+floor="$build/bench/vistrelle-bench-floor"
+window="$build/bench/vistrelle-bench-window"
+have_window=0
+[ -x "$window" ] && have_window=1
+
+export QT_QPA_PLATFORM=offscreen
+
+# ---- one timed run: wall time by the shell's clock, peak memory by GNU time
+last_seconds=0
+last_kb=0
+last_stall=""
+timed() {
+    local memfile="$work/time.txt" out="$work/stdout.txt"
+    local start=$EPOCHREALTIME
+    /usr/bin/time -f '%M' -o "$memfile" "$@" >"$out"
+    local end=$EPOCHREALTIME
+    last_seconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')
+    last_kb=$(tail -n 1 "$memfile")
+    last_stall=$(awk '$1 == "longest-stall-ms" { print $2 }' "$out")
+}
+
+# Before each run, not timed: an empty output folder and nothing left to write back.
+fresh() {
+    rm -rf "$1"
+    sync
+}
+
+record() { # N figure side pair seconds kb [stall]
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$@" >>"$runs"
+}
+
+# ---- the commands of each side; $src is the tree, the output folders live in $work
+side_cli() { fresh "$work/out-cli"; timed "$cli" --source "$src" --output "$work/out-cli" --subdirs; }
+side_floor() { fresh "$work/out-floor"; timed "$floor" "$work/sizes.txt" "$work/out-floor"; }
+side_cli_copy() {
+    fresh "$work/out-copy"
+    timed "$cli" --source "$src" --output "$work/out-copy" --subdirs --copy
+}
+side_cp() {
+    fresh "$work/out-cp"
+    mkdir "$work/out-cp"
+    timed find "$src" -type f -exec cp -t "$work/out-cp" {} +
+}
+side_window() {
+    fresh "$work/out-window"
+    timed "$window" --source "$src" --output "$work/out-window" --subdirs
+}
+
+# A B A B ...: both sides see the same state of the machine.
+pair_up() { # N figure sideA sideB
+    local n=$1 figure=$2 a=$3 b=$4 p
+    for p in $(seq 1 "$pairs"); do
+        "$a"; record "$n" "$figure" A "$p" "$last_seconds" "$last_kb" "$last_stall"
+        "$b"; record "$n" "$figure" B "$p" "$last_seconds" "$last_kb" "$last_stall"
+    done
+    echo "    $figure done"
+}
+
+for n in $sizes; do
+    src="$work/tree-$n"
+    folders=$((n / 100 > 0 ? n / 100 : 1))
+    if [ ! -f "$src.done" ]; then
+        echo "=== making $n pictures in $folders folders"
+        rm -rf "$src"
+        "$tree" "$src" "$n" "$folders" --videos 8
+        touch "$src.done"
+    fi
+    echo "=== N = $n"
+    # A first run warms the cache and gives the page sizes the floor writes.
+    side_cli
+    find "$work/out-cli" -maxdepth 1 -name 'show*.html' -printf '%f %s\n' >"$work/sizes.txt"
+    pair_up "$n" a side_cli side_floor
+    pair_up "$n" b side_cli_copy side_cp
+    if [ "$have_window" = 1 ]; then
+        pair_up "$n" c side_window side_cli
+    fi
+    rm -rf "$work/out-cli" "$work/out-floor" "$work/out-copy" "$work/out-cp" "$work/out-window"
+done
+
+if [ "$have_window" = 1 ] && [ "$big" -gt 0 ]; then
+    echo "=== window copying one file of $big bytes"
+    src="$work/tree-big"
+    rm -rf "$src"
+    mkdir -p "$src"
+    "$tree" --sparse "$src/big.jpg" "$big"
+    for p in $(seq 1 3); do
+        fresh "$work/out-big"
+        timed "$window" --source "$src" --output "$work/out-big" --copy
+        record big d A "$p" "$last_seconds" "$last_kb" "$last_stall"
+    done
+    rm -rf "$src" "$work/out-big"
+fi
+
+machine="$(nproc) cores ($(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)), \
+$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo), \
+Linux $(uname -r), $(df -T "$work" | awk 'NR == 2 { print $2 }') under bench/work"
+table=$(awk -v machine="$machine" -v pairs="$pairs" -v big="$big" \
+    -f "$root/bench/summarize.awk" "$runs")
+echo
+echo "$table"
+
+# The notes below the marker are written by hand and kept.
+marker='<!-- notes: kept by bench/run.sh -->'
+notes=""
+if [ -f "$results" ] && grep -qF "$marker" "$results"; then
+    notes=$(awk -v m="$marker" 'index($0, m) == 1 { keep = 1 } keep' "$results")
+else
+    notes="$marker"
+fi
+{
+    echo "# Benchmark results"
+    echo
+    echo "Written by \`bench/run.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC')."
+    echo
+    echo "$table"
+    echo
+    echo "$notes"
+} >"$results"
+echo
+echo "written: $results"

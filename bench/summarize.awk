@@ -1,0 +1,156 @@
+# Turns bench/run.sh's runs.tsv (N, figure, side, pair, seconds, peak KB, stall ms) into the
+# results table, the targets and how time grows. Variables: machine, pairs, big (bytes).
+BEGIN {
+    FS = "\t"
+    label["a", "A"] = "a. vistrelle-cli, sub-folders"
+    label["a", "B"] = "a. floor: open, write, close per page"
+    label["b", "A"] = "b. vistrelle-cli --copy"
+    label["b", "B"] = "b. cp of the same files"
+    label["c", "A"] = "c. window run, offscreen"
+    label["c", "B"] = "c. vistrelle-cli"
+    baseline["a"] = "floor"
+    baseline["b"] = "cp"
+    baseline["c"] = "vistrelle-cli"
+    limit["a"] = 1.25
+    limit["b"] = 1.10
+    limit["c"] = 1.30
+}
+
+{
+    n = $1; fig = $2; side = $3; p = $4
+    if (!(n in seen)) {
+        seen[n] = 1
+        order[++sizes] = n
+    }
+    k = n SUBSEP fig SUBSEP side
+    count[k]++
+    secs[k, count[k]] = $5
+    if ($6 > peak[k]) peak[k] = $6
+    if ($7 != "") {
+        stalls[k]++
+        stall[k, stalls[k]] = $7
+    }
+    t[n, fig, side, p] = $5
+    pairsOf[n, fig] = p > pairsOf[n, fig] ? p : pairsOf[n, fig]
+}
+
+function median(key, arr, m,    i, j, v, tmp) {
+    for (i = 1; i <= m; i++) tmp[i] = arr[key, i]
+    for (i = 2; i <= m; i++) {
+        v = tmp[i]
+        for (j = i - 1; j >= 1 && tmp[j] > v; j--) tmp[j + 1] = tmp[j]
+        tmp[j + 1] = v
+    }
+    lo = tmp[1]; hi = tmp[m]
+    return m % 2 ? tmp[(m + 1) / 2] : (tmp[m / 2] + tmp[m / 2 + 1]) / 2
+}
+
+function seconds(s) {
+    return s < 1 ? sprintf("%.0f ms", s * 1000) : sprintf("%.2f s", s)
+}
+
+function megabytes(kb) {
+    return sprintf("%.1f MB", kb / 1024)
+}
+
+function grouped(n) {
+    return n ~ /^[0-9]+$/ && length(n) > 3 ? substr(n, 1, length(n) - 3) "," substr(n, length(n) - 2) : n
+}
+
+function row(n, what, med, min, max, ratio) {
+    printf "| %s | %s | %s | %s | %s | %s |\n", n, what, med, min, max, ratio
+}
+
+function verdict(ok) {
+    return ok ? "met" : "**missed**"
+}
+
+END {
+    printf "Machine: %s. Each figure is %d alternating pairs (A B A B ...), every run from an " \
+           "empty output folder after `sync`; the ratio is the median of the pairs' ratios.\n\n",
+           machine, pairs
+    print "| N | figure | median | min | max | ratio |"
+    print "|---|---|---|---|---|---|"
+    for (s = 1; s <= sizes; s++) {
+        n = order[s]
+        if (n == "big") continue
+        for (f = 1; f <= 3; f++) {
+            fig = substr("abc", f, 1)
+            ka = n SUBSEP fig SUBSEP "A"
+            if (!(ka in count)) continue
+            m = 0
+            for (p = 1; p <= pairsOf[n, fig]; p++) {
+                ratios[n SUBSEP fig, ++m] = t[n, fig, "A", p] / t[n, fig, "B", p]
+            }
+            r = median(n SUBSEP fig, ratios, m)
+            ratio[n, fig] = r
+            med = median(ka, secs, count[ka])
+            time[n, fig] = med
+            row(grouped(n), label[fig, "A"], seconds(med), seconds(lo), seconds(hi),
+                sprintf("%.2fx %s", r, baseline[fig]))
+            kb = n SUBSEP fig SUBSEP "B"
+            med = median(kb, secs, count[kb])
+            row(grouped(n), label[fig, "B"], seconds(med), seconds(lo), seconds(hi), "1.00x")
+        }
+        ka = n SUBSEP "a" SUBSEP "A"
+        kc = n SUBSEP "b" SUBSEP "A"
+        mem = peak[ka] > peak[kc] ? peak[ka] : peak[kc]
+        memory[n, "cli"] = mem
+        row(grouped(n), "peak memory, vistrelle-cli", megabytes(mem), "", "", "")
+        kw = n SUBSEP "c" SUBSEP "A"
+        if (kw in count) {
+            memory[n, "window"] = peak[kw]
+            row(grouped(n), "peak memory, window, every log line kept", megabytes(peak[kw]), "",
+                "", "")
+            if (stalls[kw] > 0) {
+                med = median(kw, stall, stalls[kw])
+                longest[n] = hi
+                row(grouped(n), "d. longest event-loop stall, window run", med " ms", lo " ms",
+                    hi " ms", "")
+            }
+        }
+    }
+    kb = "big" SUBSEP "d" SUBSEP "A"
+    if (stalls[kb] > 0) {
+        med = median(kb, stall, stalls[kb])
+        bigStall = hi
+        row("1", sprintf("d. longest event-loop stall, window copying one %.1f GB file",
+                         big / 1073741824), med " ms",
+            lo " ms", hi " ms", "")
+    }
+
+    top = order[1]
+    for (s = 1; s <= sizes; s++) {
+        if (order[s] != "big" && order[s] + 0 > top + 0) top = order[s]
+    }
+    printf "\n## Targets at N = %s\n\n", grouped(top)
+    for (f = 1; f <= 3; f++) {
+        fig = substr("abc", f, 1)
+        if (!((top, fig) in ratio)) continue
+        printf "- %s: %.2fx %s, target at most %.2fx: %s\n", fig, ratio[top, fig],
+               baseline[fig], limit[fig], verdict(ratio[top, fig] <= limit[fig])
+    }
+    if (top in longest || bigStall != "") {
+        worst = longest[top] > bigStall + 0 ? longest[top] : bigStall
+        printf "- d: longest stall %s ms (window run %s ms, big copy %s ms), target at most " \
+               "100 ms: %s\n", worst, longest[top], bigStall == "" ? "not run" : bigStall,
+               verdict(worst <= 100)
+    }
+    printf "- peak memory, vistrelle-cli: %s, target at most 64 MB: %s\n",
+           megabytes(memory[top, "cli"]), verdict(memory[top, "cli"] <= 64 * 1024)
+    if ((top, "window") in memory) {
+        printf "- peak memory, window: %s, target at most 256 MB: %s\n",
+               megabytes(memory[top, "window"]), verdict(memory[top, "window"] <= 256 * 1024)
+    }
+
+    if ((10000, "a") in time && (100000, "a") in time) {
+        print "\n## Growth from N = 10,000 to N = 100,000 (ten times the files)\n"
+        for (f = 1; f <= 3; f++) {
+            fig = substr("abc", f, 1)
+            if (!((100000, fig) in time)) continue
+            g = time[100000, fig] / time[10000, fig]
+            printf "- %s: %s -> %s, %.1fx (target at most 12x: %s)\n", label[fig, "A"],
+                   seconds(time[10000, fig]), seconds(time[100000, fig]), g, verdict(g <= 12)
+        }
+    }
+}
