@@ -21,29 +21,31 @@ after(async () => {
 const twelvePictures = Array.from({ length: 12 }, (_, k) => `picture ${k}.png`);
 
 // Each case: the media files, the --auto-move text, the virtual time each page is given, and
-// how many pages the browser shows before it stays (counted from show0).
+// how many pages the browser shows before it stays (counted from show0). A minute's switch
+// takes no real time on virtual time, and leaves no chance for the real clock to fire it
+// before virtual time takes over.
 const cases = [
     {
         what: 'switches through every slide to the closing page',
         files: twelvePictures,
-        autoMove: '1',
-        budgetMs: 4000,
+        autoMove: '60',
+        budgetMs: 120_000,
         pagesShown: 13,
         lastTitle: closingTitle,
     },
     {
         what: 'waits the given seconds before it switches',
         files: twelvePictures,
-        autoMove: '1',
-        budgetMs: 500,
+        autoMove: '60',
+        budgetMs: 30_000,
         pagesShown: 1,
         lastTitle: 'Slide 1 of 12 - picture 0.png',
     },
     {
         what: 'stops at a video slide, which moves on only when its clip ends',
         files: ['first.png', 'second.jpg', 'clip.avi'],
-        autoMove: '1',
-        budgetMs: 4000,
+        autoMove: '60',
+        budgetMs: 120_000,
         pagesShown: 3,
         lastTitle: 'Slide 3 of 3 - clip.avi',
     },
@@ -64,7 +66,8 @@ for (const c of cases) {
             buildSlideshow(source, output, ['--auto-move', c.autoMove]);
 
             const width = String(c.files.length).length;
-            const visited = await followSwitches(page, pageUrl(output, 0, width), c.budgetMs);
+            const visited = await followSwitches(
+                page, pageUrl(output, 0, width), c.budgetMs, c.files.length + 2);
             const expected = Array.from({ length: c.pagesShown }, (_, k) =>
                 pageUrl(output, k, width));
             assert.deepEqual(visited, expected);
