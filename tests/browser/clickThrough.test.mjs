@@ -79,7 +79,8 @@ test('awkward file names: every slide shows its own picture, title and caption',
 
         const slides = checkWalk(await walk(output, fixtures), fixtures, output, { caption: true });
         for (const [fixture, name] of slides) {
-            assert.equal(name, shownAs.get(fixture.name) ?? fixture.name, 'the page names its file');
+            const expected = shownAs.get(fixture.name) ?? fixture.name;
+            assert.equal(name, expected, 'the page names the file it shows');
         }
     } finally {
         temp.remove();
@@ -131,7 +132,7 @@ test('copy mode: colliding names get free names and each slide shows its own cop
             const extension = fixture.name.slice(dot);
             const numbered = name.startsWith(`${stem} (`) && name.endsWith(`)${extension}`) &&
                 /^[2-9]$/.test(name.slice(stem.length + 2, -extension.length - 1));
-            assert.ok(name === fixture.name || numbered, `${name} is a copy name of ${fixture.name}`);
+            assert.ok(name === fixture.name || numbered, `${name} names a copy of ${fixture.name}`);
             assert.ok(!folded.has(name.toLowerCase()), `${name} used once`);
             folded.add(name.toLowerCase());
             const copy = path.join(output, name);

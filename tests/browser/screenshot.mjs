@@ -1,6 +1,10 @@
 // Renders the README's picture of a slide: a slideshow of one generated picture, built by
-// vistrelle-cli and shown by headless Chromium. Run from the repository root:
-//   VISTRELLE_CLI=build/dev/src/cli/vistrelle-cli node tests/browser/screenshot.mjs docs/images/slide.png
+// vistrelle-cli and shown by headless Chromium. Run from the repository root once the browser
+// tests have installed their module (or after `npm ci` in tests/browser, without the second
+// variable):
+//   VISTRELLE_CLI=build/dev/src/cli/vistrelle-cli \
+//   VISTRELLE_BROWSER_DEPS=build/dev/tests/browser/node \
+//   node tests/browser/screenshot.mjs docs/images/slide.png
 import path from 'node:path';
 import { launch } from './lib/chromium.mjs';
 import { png } from './lib/images.mjs';

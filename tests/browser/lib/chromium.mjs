@@ -7,8 +7,8 @@ import { fileURLToPath } from 'node:url';
 
 // CTest installs the node modules into the build folder and names it here; run by hand, the
 // modules are next to package.json.
-const depsFolder =
-    process.env.VISTRELLE_BROWSER_DEPS ?? path.dirname(path.dirname(fileURLToPath(import.meta.url)));
+const testsFolder = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
+const depsFolder = process.env.VISTRELLE_BROWSER_DEPS ?? testsFolder;
 const require = createRequire(path.resolve(depsFolder, 'package.json'));
 const { chromium } = require('playwright-core');
 

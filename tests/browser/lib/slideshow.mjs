@@ -41,8 +41,8 @@ export function buildSlideshow(source, output, args) {
         encoding: 'utf8',
     });
     if (run.error || run.status !== 0) {
-        throw new Error(
-            `vistrelle-cli failed (${run.error ?? `exit ${run.status}`}):\n${run.stdout}${run.stderr}`);
+        const why = run.error ?? `exit ${run.status}`;
+        throw new Error(`vistrelle-cli failed (${why}):\n${run.stdout}${run.stderr}`);
     }
     return run.stdout;
 }
