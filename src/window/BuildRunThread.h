@@ -1,0 +1,57 @@
+#pragma once
+
+#include "build/BuildRun.h"
+#include "util/Failure.h"
+
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <optional>
+
+namespace vistrelle {
+
+// How a build run on its own thread ended.
+struct RunOutcome {
+    RunResult result;
+    // Set when a step failed; the run stopped there.
+    std::optional<Failure> failure;
+};
+
+// One build run on a thread of its own, so the window keeps repainting and taking input while
+// the run searches, copies and writes. The settings and the log it is given are read and
+// written from that thread.
+class BuildRunThread : public QThread {
+    Q_OBJECT
+public:
+    BuildRunThread(SettingsReader& settings, Log& log, FileTools& files,
+                   std::function<void(YieldPoint)> atBoundary, QObject* parent = nullptr);
+    ~BuildRunThread() override;
+
+    // The run stops at its next page boundary. Any thread may ask.
+    void RequestStop() { stop_ = true; }
+
+    // Valid once the thread has finished.
+    const RunOutcome& Outcome() const { return outcome_; }
+
+protected:
+    void run() override;
+
+private:
+    class Boundary : public YieldHook {
+    public:
+        explicit Boundary(BuildRunThread& thread) : thread_(thread) {}
+        bool Yield(YieldPoint point) override;
+
+    private:
+        BuildRunThread& thread_;
+    };
+
+    SettingsReader& settings_;
+    Log& log_;
+    FileTools& files_;
+    std::function<void(YieldPoint)> atBoundary_;
+    std::atomic<bool> stop_{false};
+    RunOutcome outcome_;
+};
+
+} // namespace vistrelle

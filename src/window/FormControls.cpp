@@ -1,0 +1,229 @@
+#include "window/FormControls.h"
+
+#include "util/StartingValues.h"
+#include "window/ControlTable.h"
+#include "window/LogView.h"
+#include "window/TabControl.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <vector>
+
+namespace vistrelle {
+
+namespace {
+
+const QColor kWindowGreen(192, 255, 192);
+const QColor kTabBlue(192, 192, 255);
+constexpr int kLargestFontPixels = 11;
+constexpr int kSmallestFontPixels = 8;
+
+QString Caption(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QWidget* MakeControl(const ControlPlace& control, QWidget* parent,
+                     const std::vector<QString>& pages) {
+    const QString caption = Caption(control.caption);
+    switch (control.kind) {
+    case ControlKind::Label:
+        return new QLabel(caption, parent);
+    case ControlKind::TextField: {
+        auto* field = new QLineEdit(caption, parent);
+        field->setMaxLength(std::numeric_limits<int>::max()); // text of any length
+        return field;
+    }
+    case ControlKind::Button: {
+        auto* button = new QPushButton(caption, parent);
+        // Enter and Escape press no button of the window.
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        return button;
+    }
+    case ControlKind::CheckBox: {
+        auto* box = new QCheckBox(caption, parent);
+        box->setBackgroundRole(QPalette::Window); // its background is the Window colour
+        return box;
+    }
+    case ControlKind::TabControl:
+        return new TabControl(pages, parent);
+    case ControlKind::ListBox:
+        return new LogView(parent);
+    case ControlKind::DropDown: {
+        auto* list = new QComboBox(parent);
+        list->setEditable(false);
+        for (const std::string_view entry : kMediaSizeEntries) {
+            list->addItem(Caption(entry));
+        }
+        list->setCurrentIndex(-1);
+        return list;
+    }
+    }
+    return nullptr;
+}
+
+// The window's own colours, and the system's for every control that has none of its own.
+void Colour(QWidget* form, const std::map<std::string_view, QWidget*>& made) {
+    QPalette green = form->palette();
+    green.setColor(QPalette::Window, kWindowGreen);
+    form->setPalette(green);
+    form->setAutoFillBackground(true);
+
+    const QColor system = QApplication::palette().color(QPalette::Window);
+    for (const ControlPlace& control : kControls) {
+        QWidget* widget = made.at(control.name);
+        if (control.name == "Label1" || control.name == "Label2") {
+            continue; // no background: the window shows through
+        }
+        if (control.name == "chkSubdirs" || control.name == "chkCopyImages") {
+            widget->setAutoFillBackground(true); // the window's green, as their own
+            continue;
+        }
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window,
+                         control.kind == ControlKind::TabControl ? kTabBlue : system);
+        widget->setPalette(palette);
+        // Labels and check boxes paint their own background; the rest draw their own face.
+        const bool filled = control.kind == ControlKind::Label ||
+                            control.kind == ControlKind::CheckBox ||
+                            control.kind == ControlKind::TabControl;
+        widget->setAutoFillBackground(filled);
+    }
+}
+
+void ChainFocus(const std::map<std::string_view, QWidget*>& made) {
+    std::vector<const ControlPlace*> order;
+    for (const ControlPlace& control : kControls) {
+        if (control.kind != ControlKind::Label) {
+            order.push_back(&control);
+        }
+    }
+    std::sort(order.begin(), order.end(), [](const ControlPlace* a, const ControlPlace* b) {
+        return a->tabIndex < b->tabIndex;
+    });
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(made.at(order[i - 1]->name), made.at(order[i]->name));
+    }
+}
+
+// Whether the control shows its whole caption at its size.
+bool CaptionFits(const ControlPlace& control, QWidget* widget) {
+    const QSize size = ToPixels(control.place).size();
+    const QFontMetrics metrics(widget->font());
+    if (control.kind == ControlKind::Label) {
+        return metrics.horizontalAdvance(static_cast<QLabel*>(widget)->text()) <= size.width();
+    }
+    if (control.kind == ControlKind::CheckBox) {
+        auto* box = static_cast<QCheckBox*>(widget);
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.rect = QRect(QPoint(0, 0), size);
+        option.text = box->text();
+        const QRect text = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+        return metrics.horizontalAdvance(box->text()) <= text.width();
+    }
+    return true;
+}
+
+// The window's font: a narrow sans serif at the size of a classic dialog font, smaller only
+// where a caption would not fit its control otherwise. Every control takes it from the window.
+void ChooseFont(QWidget* form, const std::map<std::string_view, QWidget*>& made) {
+    QFont font = form->font();
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                      QStringLiteral("Helvetica"), QStringLiteral("Nimbus Sans"), font.family()});
+    for (int pixels = kLargestFontPixels; pixels >= kSmallestFontPixels; --pixels) {
+        font.setPixelSize(pixels);
+        form->setFont(font);
+        const bool fits = std::all_of(kControls.begin(), kControls.end(), [&](const auto& c) {
+            return CaptionFits(c, made.at(c.name));
+        });
+        if (fits) {
+            return;
+        }
+    }
+}
+
+template <typename T> T* Get(const std::map<std::string_view, QWidget*>& made, const char* name) {
+    return static_cast<T*>(made.at(name));
+}
+
+} // namespace
+
+FormControls BuildForm(QWidget* form) {
+    std::vector<QString> pages;
+    for (const std::string_view caption : kPageCaptions) {
+        pages.push_back(Caption(caption));
+    }
+
+    std::map<std::string_view, QWidget*> made;
+    TabControl* tabs = nullptr;
+    for (const ControlPlace& control : kControls) {
+        QWidget* widget = MakeControl(control, form, pages);
+        widget->setObjectName(Caption(control.name));
+        made[control.name] = widget;
+        if (control.kind == ControlKind::TabControl) {
+            tabs = static_cast<TabControl*>(widget);
+        }
+        if (control.page == 0) {
+            widget->setGeometry(ToPixels(control.place));
+        }
+    }
+    // The tab control is placed first (it comes before its pages' controls in the table).
+    for (const ControlPlace& control : kControls) {
+        if (control.page != 0) {
+            tabs->Place(made.at(control.name), control.page, control.place);
+        }
+    }
+    Colour(form, made);
+    ChooseFont(form, made);
+    ChainFocus(made);
+
+    FormControls c;
+    c.Label1 = Get<QLabel>(made, "Label1");
+    c.Text1 = Get<QLineEdit>(made, "Text1");
+    c.Command1 = Get<QPushButton>(made, "Command1");
+    c.chkSubdirs = Get<QCheckBox>(made, "chkSubdirs");
+    c.Label2 = Get<QLabel>(made, "Label2");
+    c.Text2 = Get<QLineEdit>(made, "Text2");
+    c.Command3 = Get<QPushButton>(made, "Command3");
+    c.chkCopyImages = Get<QCheckBox>(made, "chkCopyImages");
+    c.SSTab1 = tabs;
+    c.Command2 = Get<QPushButton>(made, "Command2");
+    c.cmdStart = Get<QPushButton>(made, "cmdStart");
+    c.List1 = Get<LogView>(made, "List1");
+    c.chkUseTrans = Get<QCheckBox>(made, "chkUseTrans");
+    c.txtTransitionDuration = Get<QLineEdit>(made, "txtTransitionDuration");
+    c.chkAutoMove = Get<QCheckBox>(made, "chkAutoMove");
+    c.txtRotationDuration = Get<QLineEdit>(made, "txtRotationDuration");
+    c.chkIncludeFilenameInSlide = Get<QCheckBox>(made, "chkIncludeFilenameInSlide");
+    c.chkShuffle = Get<QCheckBox>(made, "chkShuffle");
+    c.chkFitHoriz = Get<QCheckBox>(made, "chkFitHoriz");
+    c.chkFitVertic = Get<QCheckBox>(made, "chkFitVertic");
+    c.Label5 = Get<QLabel>(made, "Label5");
+    c.cmbMediaSize = Get<QComboBox>(made, "cmbMediaSize");
+    c.Label3 = Get<QLabel>(made, "Label3");
+    c.txtBGColor = Get<QLineEdit>(made, "txtBGColor");
+    c.Label4 = Get<QLabel>(made, "Label4");
+    c.txtBorderSize = Get<QLineEdit>(made, "txtBorderSize");
+
+    c.chkSubdirs->setChecked(starting::chkSubdirs);
+    c.chkCopyImages->setChecked(starting::chkCopyImages);
+    c.chkShuffle->setChecked(starting::chkShuffle);
+    c.chkFitHoriz->setChecked(starting::chkFitHoriz);
+    c.chkFitVertic->setChecked(starting::chkFitVertic);
+    c.chkUseTrans->setChecked(starting::chkUseTrans);
+    c.chkAutoMove->setChecked(starting::chkAutoMove);
+    c.chkIncludeFilenameInSlide->setChecked(starting::chkIncludeFilenameInSlide);
+    return c;
+}
+
+} // namespace vistrelle

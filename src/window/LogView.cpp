@@ -1,0 +1,253 @@
+#include "window/LogView.h"
+
+#include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace vistrelle {
+
+LogView::LogView(QWidget* parent) : QAbstractItemView(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    Measure();
+}
+
+void LogView::setModel(QAbstractItemModel* model) {
+    QAbstractItemView::setModel(model);
+    Measure();
+}
+
+void LogView::reset() {
+    QAbstractItemView::reset();
+    Measure();
+}
+
+int LogView::Rows() const {
+    return model() != nullptr ? model()->rowCount(rootIndex()) : 0;
+}
+
+int LogView::ContentWidth() const {
+    return std::max(viewport()->width(), widest_);
+}
+
+int LogView::LineWidth(int row) const {
+    const QString text = model()->index(row, 0, rootIndex()).data(Qt::DisplayRole).toString();
+    return fontMetrics().horizontalAdvance(text) + textMargin_;
+}
+
+void LogView::Measure() {
+    // The height and margins the style gives an item with one line of text.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("Xg");
+    const QSize size = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this);
+    rowHeight_ = std::max(1, size.height());
+    textMargin_ = std::max(0, size.width() - fontMetrics().horizontalAdvance(option.text));
+    widest_ = 0;
+    for (int row = 0, rows = Rows(); row < rows; ++row) {
+        widest_ = std::max(widest_, LineWidth(row));
+    }
+    updateGeometries();
+    viewport()->update();
+}
+
+QRect LogView::visualRect(const QModelIndex& index) const {
+    if (!index.isValid() || index.parent() != rootIndex() || index.column() != 0) {
+        return QRect();
+    }
+    return QRect(-horizontalOffset(), index.row() * rowHeight_ - verticalOffset(), ContentWidth(),
+                 rowHeight_);
+}
+
+void LogView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (!index.isValid()) {
+        return;
+    }
+    const int top = index.row() * rowHeight_;
+    const int visible = viewport()->height();
+    QScrollBar* bar = verticalScrollBar();
+    switch (hint) {
+    case EnsureVisible:
+        if (top < bar->value()) {
+            bar->setValue(top);
+        } else if (top + rowHeight_ > bar->value() + visible) {
+            bar->setValue(top + rowHeight_ - visible);
+        }
+        break;
+    case PositionAtTop:
+        bar->setValue(top);
+        break;
+    case PositionAtBottom:
+        bar->setValue(top + rowHeight_ - visible);
+        break;
+    case PositionAtCenter:
+        bar->setValue(top - (visible - rowHeight_) / 2);
+        break;
+    }
+}
+
+QModelIndex LogView::indexAt(const QPoint& point) const {
+    const int y = point.y() + verticalOffset();
+    const int x = point.x() + horizontalOffset();
+    if (y < 0 || x < 0 || x >= ContentWidth()) {
+        return QModelIndex();
+    }
+    const int row = y / rowHeight_;
+    return row < Rows() ? model()->index(row, 0, rootIndex()) : QModelIndex();
+}
+
+QModelIndex LogView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
+    const int rows = Rows();
+    if (rows == 0) {
+        return QModelIndex();
+    }
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) {
+        return model()->index(0, 0, rootIndex());
+    }
+    const int page = std::max(1, viewport()->height() / rowHeight_);
+    int row = current.row();
+    switch (action) {
+    case MoveUp:
+    case MovePrevious:
+        --row;
+        break;
+    case MoveDown:
+    case MoveNext:
+        ++row;
+        break;
+    case MovePageUp:
+        row -= page;
+        break;
+    case MovePageDown:
+        row += page;
+        break;
+    case MoveHome:
+        row = 0;
+        break;
+    case MoveEnd:
+        row = rows - 1;
+        break;
+    case MoveLeft:
+    case MoveRight:
+        break;
+    }
+    return model()->index(std::clamp(row, 0, rows - 1), 0, rootIndex());
+}
+
+int LogView::horizontalOffset() const {
+    return horizontalScrollBar()->value();
+}
+
+int LogView::verticalOffset() const {
+    return verticalScrollBar()->value();
+}
+
+bool LogView::isIndexHidden(const QModelIndex&) const {
+    return false;
+}
+
+void LogView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags flags) {
+    const int rows = Rows();
+    const QRect area = rect.normalized().translated(horizontalOffset(), verticalOffset());
+    const int first = std::max(0, area.top() / rowHeight_);
+    const int last = std::min(rows - 1, area.bottom() / rowHeight_);
+    QItemSelection selection;
+    if (area.bottom() >= 0 && area.left() < ContentWidth() && area.right() >= 0 && first <= last) {
+        selection.select(model()->index(first, 0, rootIndex()),
+                         model()->index(last, 0, rootIndex()));
+    }
+    selectionModel()->select(selection, flags);
+}
+
+QRegion LogView::visualRegionForSelection(const QItemSelection& selection) const {
+    QRegion region;
+    const int firstVisible = verticalOffset() / rowHeight_;
+    const int lastVisible = (verticalOffset() + viewport()->height()) / rowHeight_;
+    for (const QItemSelectionRange& range : selection) {
+        if (!range.isValid() || range.parent() != rootIndex()) {
+            continue;
+        }
+        const int top = std::max(range.top(), firstVisible);
+        const int bottom = std::min(range.bottom(), lastVisible);
+        if (top <= bottom) {
+            region += QRect(-horizontalOffset(), top * rowHeight_ - verticalOffset(),
+                            ContentWidth(), (bottom - top + 1) * rowHeight_);
+        }
+    }
+    return region;
+}
+
+void LogView::updateGeometries() {
+    const QSize visible = viewport()->size();
+    const qint64 height = static_cast<qint64>(Rows()) * rowHeight_;
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setSingleStep(rowHeight_);
+    vertical->setPageStep(std::max(1, visible.height()));
+    vertical->setRange(0, static_cast<int>(std::max<qint64>(0, height - visible.height())));
+    QScrollBar* horizontal = horizontalScrollBar();
+    horizontal->setSingleStep(std::max(1, fontMetrics().averageCharWidth() * 2));
+    horizontal->setPageStep(std::max(1, visible.width()));
+    horizontal->setRange(0, std::max(0, widest_ - visible.width()));
+    QAbstractItemView::updateGeometries();
+}
+
+void LogView::rowsInserted(const QModelIndex& parent, int start, int end) {
+    QAbstractItemView::rowsInserted(parent, start, end);
+    if (parent != rootIndex()) {
+        return;
+    }
+    for (int row = start; row <= end; ++row) {
+        widest_ = std::max(widest_, LineWidth(row));
+    }
+    // Someone reading older lines keeps them in view; at the top, the newest lines show.
+    QScrollBar* bar = verticalScrollBar();
+    const int value = bar->value();
+    updateGeometries();
+    if (value > 0 && start * rowHeight_ <= value) {
+        bar->setValue(value + (end - start + 1) * rowHeight_);
+    }
+    viewport()->update();
+}
+
+void LogView::paintEvent(QPaintEvent* event) {
+    const int rows = Rows();
+    if (rows == 0) {
+        return;
+    }
+    QPainter painter(viewport());
+    QStyleOptionViewItem base;
+    initViewItemOption(&base);
+    const QRect area = event->rect();
+    const int first = std::max(0, (area.top() + verticalOffset()) / rowHeight_);
+    const int last = std::min(rows - 1, (area.bottom() + verticalOffset()) / rowHeight_);
+    const QModelIndex current = currentIndex();
+    const bool focused = hasFocus();
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = model()->index(row, 0, rootIndex());
+        QStyleOptionViewItem option = base;
+        option.rect = visualRect(index);
+        if (selectionModel()->isSelected(index)) {
+            option.state |= QStyle::State_Selected;
+        }
+        if (focused && index == current) {
+            option.state |= QStyle::State_HasFocus;
+        }
+        itemDelegateForIndex(index)->paint(&painter, option, index);
+    }
+}
+
+void LogView::changeEvent(QEvent* event) {
+    QAbstractItemView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        Measure();
+    }
+}
+
+} // namespace vistrelle

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QAbstractItemView>
+
+namespace vistrelle {
+
+// A list box for a log that only grows: one selectable line at a time, every line one row of
+// the same height. Rows are placed by arithmetic, so adding lines and painting cost the same
+// with a hundred lines as with a hundred thousand; only the visible rows are ever painted.
+// The horizontal range follows the widest line, measured once when it comes.
+class LogView : public QAbstractItemView {
+    Q_OBJECT
+public:
+    explicit LogView(QWidget* parent = nullptr);
+
+    void setModel(QAbstractItemModel* model) override;
+    void reset() override;
+
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+
+    int RowHeight() const { return rowHeight_; }
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex& index) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags flags) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void updateGeometries() override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    int Rows() const;
+    int ContentWidth() const;
+    int LineWidth(int row) const;
+    void Measure();
+
+    int rowHeight_ = 1;
+    int textMargin_ = 0;
+    int widest_ = 0;
+};
+
+} // namespace vistrelle

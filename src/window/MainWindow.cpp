@@ -1,0 +1,246 @@
+#include "window/MainWindow.h"
+
+#include "util/FileTools.h"
+#include "util/Platform.h"
+#include "util/SpecialFolders.h"
+#include "util/StartingValues.h"
+#include "window/BuildRunThread.h"
+#include "window/ControlTable.h"
+#include "window/LogModel.h"
+#include "window/LogView.h"
+#include "window/ProgramIcon.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace vistrelle {
+
+namespace {
+
+constexpr char kSourcePrompt[] = "Choose folder wehere graphics files are!";
+constexpr char kOutputPrompt[] = "Choose folder wehere you want the html slideshow to be!";
+// File-system folders only, with a field to type a path in; from the top of the file system.
+constexpr int kBrowseFlags = 17;
+constexpr int kBrowseRoot = 1;
+// The opened application's window shown normally.
+constexpr int kShowNormal = 1;
+// How often new log lines are handed to List1 while a run goes on: once a frame.
+constexpr int kLogIntervalMs = 16;
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ToUtf8(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+int CheckValue(int state) {
+    switch (static_cast<Qt::CheckState>(state)) {
+    case Qt::Unchecked:
+        return 0;
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace
+
+MainWindow::MainWindow(WindowServices services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), log_(new LogModel(this)) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Vistrelle"));
+    setWindowIcon(ProgramIcon());
+    setFixedSize(ToPixels(kClientArea).size());
+
+    if (!services_.showFailure) {
+        services_.showFailure = [this](const QString& message) {
+            QMessageBox::critical(this, windowTitle(), message);
+        };
+    }
+    if (!services_.endProgram) {
+        services_.endProgram = [](int status) { QCoreApplication::exit(status); };
+    }
+
+    controls_ = BuildForm(this);
+    controls_.List1->setModel(log_);
+    controls_.cmdStart->setProperty("Tag", QString());
+    FollowControls();
+
+    connect(controls_.Command1, &QPushButton::clicked, this, &MainWindow::Command1_Click);
+    connect(controls_.Command2, &QPushButton::clicked, this, &MainWindow::Command2_Click);
+    connect(controls_.Command3, &QPushButton::clicked, this, &MainWindow::Command3_Click);
+    connect(controls_.cmdStart, &QPushButton::clicked, this, &MainWindow::cmdStart_Click);
+    logTimer_.setInterval(kLogIntervalMs);
+    connect(&logTimer_, &QTimer::timeout, this, &MainWindow::ShowNewLines);
+
+    Form_Load();
+}
+
+MainWindow::~MainWindow() {
+    // A run still going on stops at its next page boundary; nothing it writes is cut short.
+    run_.reset();
+}
+
+// The snapshot the run reads follows every control as it changes, on this thread, so a read
+// from the run's thread gives the control's state at that moment.
+void MainWindow::FollowControls() {
+    const std::pair<CheckBox, QCheckBox*> boxes[] = {
+        {CheckBox::chkSubdirs, controls_.chkSubdirs},
+        {CheckBox::chkCopyImages, controls_.chkCopyImages},
+        {CheckBox::chkShuffle, controls_.chkShuffle},
+        {CheckBox::chkFitHoriz, controls_.chkFitHoriz},
+        {CheckBox::chkFitVertic, controls_.chkFitVertic},
+        {CheckBox::chkUseTrans, controls_.chkUseTrans},
+        {CheckBox::chkAutoMove, controls_.chkAutoMove},
+        {CheckBox::chkIncludeFilenameInSlide, controls_.chkIncludeFilenameInSlide},
+    };
+    for (const auto& [box, control] : boxes) {
+        settings_.Set(box, CheckValue(control->checkState()));
+        connect(control, &QCheckBox::stateChanged, this,
+                [this, box = box](int state) { settings_.Set(box, CheckValue(state)); });
+    }
+    const std::pair<TextField, QLineEdit*> fields[] = {
+        {TextField::Text1, controls_.Text1},
+        {TextField::Text2, controls_.Text2},
+        {TextField::txtTransitionDuration, controls_.txtTransitionDuration},
+        {TextField::txtRotationDuration, controls_.txtRotationDuration},
+        {TextField::txtBGColor, controls_.txtBGColor},
+        {TextField::txtBorderSize, controls_.txtBorderSize},
+    };
+    for (const auto& [field, control] : fields) {
+        settings_.Set(field, ToUtf8(control->text()));
+        connect(control, &QLineEdit::textChanged, this,
+                [this, field = field](const QString& text) { settings_.Set(field, ToUtf8(text)); });
+    }
+    settings_.SetMediaSizeIndex(controls_.cmbMediaSize->currentIndex());
+    connect(controls_.cmbMediaSize, &QComboBox::currentIndexChanged, this,
+            [this](int index) { settings_.SetMediaSizeIndex(index); });
+}
+
+WindowHandle MainWindow::Handle() {
+    return static_cast<WindowHandle>(winId());
+}
+
+void MainWindow::Form_Load() {
+    try {
+        ShellTools& shell = *services_.shell;
+        controls_.Text1->setText(FromUtf8(shell.GetSpecialFolder(kFolderPictures, 0, 0)));
+        const WindowHandle handle = Handle();
+        controls_.Text2->setText(FromUtf8(shell.GetSpecialFolder(kFolderDesktop, handle, 0) +
+                                          platform::kSeparator +
+                                          std::string(starting::outputFolderName)));
+        controls_.cmbMediaSize->setCurrentIndex(starting::cmbMediaSize);
+    } catch (const Failure& failure) {
+        Fail(failure);
+    }
+}
+
+void MainWindow::Command1_Click() {
+    try {
+        // The dialog gets a copy of the handle; whatever it does to it stays there.
+        WindowHandle handle = Handle();
+        const auto folder =
+            services_.shell->BrowseForFolder(handle, kSourcePrompt, kBrowseFlags, kBrowseRoot);
+        if (folder) {
+            controls_.Text1->setText(FromUtf8(*folder));
+        }
+    } catch (const Failure& failure) {
+        Fail(failure);
+    }
+}
+
+void MainWindow::Command3_Click() {
+    try {
+        WindowHandle handle = Handle();
+        const auto folder =
+            services_.shell->BrowseForFolder(handle, kOutputPrompt, kBrowseFlags, kBrowseRoot);
+        if (folder) {
+            controls_.Text2->setText(FromUtf8(*folder));
+        }
+    } catch (const Failure& failure) {
+        Fail(failure);
+    }
+}
+
+void MainWindow::cmdStart_Click() {
+    try {
+        if (controls_.cmdStart->property("Tag").toString().isEmpty()) {
+            return;
+        }
+        const std::string page = ToUtf8(controls_.cmdStart->property("Tag").toString());
+        services_.shell->OpenDocument(page, Handle(), "", "", "", kShowNormal);
+    } catch (const Failure& failure) {
+        Fail(failure);
+    }
+}
+
+void MainWindow::Command2_Click() {
+    if (run_) {
+        return; // the button is disabled while a run goes on
+    }
+    controls_.Command2->setEnabled(false);
+    if (!files_) {
+        files_ = services_.random ? std::make_unique<FileTools>(*services_.random)
+                                  : std::make_unique<FileTools>();
+    }
+    run_ = std::make_unique<BuildRunThread>(settings_, feed_, *files_, services_.atPageBoundary);
+    connect(run_.get(), &QThread::finished, this, &MainWindow::RunEnded);
+    logTimer_.start();
+    run_->start();
+}
+
+void MainWindow::ShowNewLines() {
+    log_->Prepend(feed_.Take());
+}
+
+void MainWindow::RunEnded() {
+    if (!run_) {
+        return;
+    }
+    run_->wait();
+    const std::unique_ptr<BuildRunThread> run = std::move(run_);
+    logTimer_.stop();
+    // Every line of the run shows before anything else happens.
+    ShowNewLines();
+    const RunOutcome& outcome = run->Outcome();
+    if (outcome.failure) {
+        Fail(*outcome.failure);
+    } else if (outcome.result.completed) {
+        controls_.cmdStart->setProperty("Tag", FromUtf8(outcome.result.firstPagePath));
+        controls_.Command2->setEnabled(true);
+    }
+    emit runFinished();
+    if (closeWhenStopped_ && !outcome.failure) {
+        close();
+    }
+}
+
+void MainWindow::Fail(const Failure& failure) {
+    if (run_) {
+        run_->RequestStop();
+    }
+    services_.showFailure(QString::fromUtf8(failure.what()));
+    services_.endProgram(1);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (run_) {
+        // The run stops at its next page boundary, then the window closes.
+        closeWhenStopped_ = true;
+        run_->RequestStop();
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+} // namespace vistrelle

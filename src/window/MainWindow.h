@@ -1,0 +1,72 @@
+#pragma once
+
+#include "window/FormControls.h"
+#include "window/LogFeed.h"
+#include "window/SettingsSnapshot.h"
+#include "window/WindowServices.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+namespace vistrelle {
+
+class BuildRunThread;
+class FileTools;
+class Failure;
+class LogModel;
+
+// frmMain, the program's one window: the folder fields, the settings on the pages of SSTab1,
+// "Create slideshow", "START IT" and the log List1. A build run goes on a thread of its own;
+// the window stays responsive, shows the log as it grows and hands the run each setting as its
+// control holds it at the moment the run asks.
+//
+// Every control can be found by its name (findChild); cmdStart's property "Tag" holds the
+// first page of the last completed run.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Runs Form_Load before returning, so the window is ready to show.
+    explicit MainWindow(WindowServices services, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    const FormControls& Controls() const { return controls_; }
+    // The lines of List1, newest first.
+    const LogModel& LogLines() const { return *log_; }
+    // The settings as a build run reads them.
+    SettingsReader& Settings() { return settings_; }
+    bool RunGoingOn() const { return run_ != nullptr; }
+
+signals:
+    // A build run has ended: completed (Tag set, button enabled), stopped, or failed.
+    void runFinished();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void cmdStart_Click();
+
+private:
+    void Form_Load();
+    void FollowControls();
+    WindowHandle Handle();
+    void ShowNewLines();
+    void RunEnded();
+    void Fail(const Failure& failure);
+
+    WindowServices services_;
+    FormControls controls_;
+    SettingsSnapshot settings_;
+    LogFeed feed_;
+    LogModel* log_;
+    QTimer logTimer_;
+    std::unique_ptr<FileTools> files_;
+    std::unique_ptr<BuildRunThread> run_;
+    bool closeWhenStopped_ = false;
+};
+
+} // namespace vistrelle

@@ -1,0 +1,41 @@
+#include "window/QtShellTools.h"
+
+#include "util/SpecialFolders.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QUrl>
+#include <QWidget>
+
+namespace vistrelle {
+
+std::string QtShellTools::GetSpecialFolder(int folder, WindowHandle, int) {
+    return SpecialFolderPath(folder);
+}
+
+std::optional<std::string> QtShellTools::BrowseForFolder(WindowHandle& owner,
+                                                         const std::string& prompt, int, int) {
+    // Qt's dialog always lists folders only, has a field for typing a path in and can reach
+    // the whole file system, which is what the flags ask for.
+    QWidget* parent = owner != 0 ? QWidget::find(static_cast<WId>(owner)) : nullptr;
+    const QString folder = QFileDialog::getExistingDirectory(parent, QString::fromStdString(prompt),
+                                                             QString(), QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty()) {
+        return std::nullopt;
+    }
+    return QFile::encodeName(QDir::toNativeSeparators(folder)).toStdString();
+}
+
+bool QtShellTools::OpenDocument(const std::string& document, WindowHandle, const std::string&,
+                                const std::string&, const std::string&, int) {
+    // A file URL, so nothing in the path is read as anything but the path (no "#" fragment,
+    // no "?" query, no option or command of the opener).
+    // A relative path means the folder the program runs in, where the run wrote it.
+    const QString path = QFile::decodeName(QByteArray::fromStdString(document));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+} // namespace vistrelle

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QTabBar>
+
+namespace vistrelle {
+
+// The tab row of SSTab1: all tabs in one row of a fixed height, sharing the row's width
+// equally, captions only.
+class TabRow : public QTabBar {
+    Q_OBJECT
+public:
+    // Low enough that the pages start above the first row of controls placed on them.
+    static constexpr int kHeight = 30;
+
+    explicit TabRow(QWidget* parent = nullptr);
+
+    // The width the tabs share.
+    void SetRowWidth(int width);
+
+protected:
+    QSize tabSizeHint(int index) const override;
+    QSize minimumTabSizeHint(int index) const override;
+
+private:
+    int rowWidth_ = 0;
+};
+
+} // namespace vistrelle

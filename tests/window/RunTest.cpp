@@ -1,0 +1,344 @@
+// Whole runs clicked in the window, over folders made by the test: the button, the log, the
+// Tag, settings read as the controls hold them page by page, closing during a run, and a run
+// that fails.
+
+#include "WindowHarness.h"
+#include "support/PageFixtures.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstring>
+
+using namespace vistrelle;
+
+namespace {
+
+struct Folders {
+    QTemporaryDir tmp;
+
+    std::string Path(const std::string& relative) const {
+        return tmp.path().toStdString() + "/" + relative;
+    }
+    void Write(const std::string& relative) const {
+        const QString path = QString::fromStdString(Path(relative));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not really a picture");
+    }
+    static std::string Read(const std::string& path) {
+        QFile file(QString::fromStdString(path));
+        if (!file.open(QIODevice::ReadOnly)) {
+            return "(cannot read " + path + ")";
+        }
+        return file.readAll().toStdString();
+    }
+    QStringList List(const std::string& relative) const {
+        return QDir(QString::fromStdString(Path(relative)))
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    }
+};
+
+struct Page {
+    int number;
+    int count;
+    std::string name;
+    std::string path;
+    std::string next;
+    std::string background = "FFFFFF";
+    bool caption = false;
+};
+
+// A picture page with the window's starting settings, written out whole.
+std::string PicturePage(const Page& p) {
+    std::string page = test::kHead + "<META HTTP-EQUIV=\"REFRESH\" CONTENT=\"12; URL=" + p.next +
+                       "\"><meta http-equiv=\"Page-Enter\" "
+                       "content=\"revealTrans(Duration=3.0,Transition=23)\"><title>Slide " +
+                       std::to_string(p.number) + " of " + std::to_string(p.count) + " - " +
+                       p.name + "</title></head>\r\n<body bgcolor=" + p.background +
+                       "><p><a href=\"" + p.next + "\"><img alt=\"" + p.name +
+                       "\" border=0 src=\"" + p.path + "\"  height=100%></a>";
+    if (p.caption) {
+        page += "<BR><CENTER><B>" + p.name + "</B></CENTER>";
+    }
+    return page + "</p></body></html>\r\n";
+}
+
+std::vector<std::string> Reversed(std::vector<std::string> lines) {
+    std::reverse(lines.begin(), lines.end());
+    return lines;
+}
+
+// The log of a run over one folder with the given files, oldest line first.
+std::vector<std::string> RunLog(const std::string& folder, std::vector<std::string> slides) {
+    std::vector<std::string> lines(10, "Searching files in " + folder + " ...");
+    lines.push_back("Found " + std::to_string(slides.size()) + " files.");
+    for (std::size_t i = 0; i < slides.size(); ++i) {
+        lines.push_back(slides[i] + " -> show" + std::to_string(i) + ".html");
+    }
+    lines.push_back("Adding last slide...");
+    lines.push_back("DONE!");
+    return lines;
+}
+
+} // namespace
+
+class RunTest : public QObject {
+    Q_OBJECT
+
+private:
+    static QPushButton* Button(test::WindowHarness& h, const char* name) {
+        return h.window->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    static QLineEdit* Field(test::WindowHarness& h, const char* name) {
+        return h.window->findChild<QLineEdit*>(QString::fromLatin1(name));
+    }
+    static QCheckBox* Box(test::WindowHarness& h, const char* name) {
+        return h.window->findChild<QCheckBox*>(QString::fromLatin1(name));
+    }
+    static void SetFolders(test::WindowHarness& h, const std::string& source,
+                           const std::string& output) {
+        Field(h, "Text1")->setText(QString::fromStdString(source));
+        Field(h, "Text2")->setText(QString::fromStdString(output));
+    }
+    static bool ClickAndWait(test::WindowHarness& h) {
+        QSignalSpy finished(h.window.get(), &MainWindow::runFinished);
+        QTest::mouseClick(Button(h, "Command2"), Qt::LeftButton);
+        return finished.wait(60000);
+    }
+
+private slots:
+    void aWholeRunAndASecondOne() {
+        Folders f;
+        for (const char* name : {"a.png", "b.gif", "c.jpg"}) {
+            f.Write(std::string("src/") + name);
+        }
+        f.Write("src2/d.jpg");
+        test::WindowHarness h;
+        h.Open().show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+        SetFolders(h, f.Path("src"), f.Path("out"));
+
+        h.gate.HoldAt(1); // before the first slide
+        QSignalSpy finished(h.window.get(), &MainWindow::runFinished);
+        QTest::mouseClick(Button(h, "Command2"), Qt::LeftButton);
+        QVERIFY(!Button(h, "Command2")->isEnabled());
+        QVERIFY(h.gate.WaitUntilHeld());
+        // While the run goes on: the button stays disabled, the Tag keeps its value, and the
+        // log shows what the run has done so far.
+        QVERIFY(!Button(h, "Command2")->isEnabled());
+        QCOMPARE(h.Tag(), QString());
+        QTRY_COMPARE(h.Lines().size(), std::size_t{11});
+        QCOMPARE(h.Lines().front(), std::string("Found 3 files."));
+        QVERIFY(h.window->RunGoingOn());
+        h.gate.Release();
+        QVERIFY(finished.wait(60000));
+
+        QVERIFY(Button(h, "Command2")->isEnabled());
+        QVERIFY(!h.window->RunGoingOn());
+        QCOMPARE(h.Tag(), QString::fromStdString(f.Path("out/show0.html")));
+        const auto first = Reversed(RunLog(f.Path("src"), {"b.gif", "c.jpg", "a.png"}));
+        QCOMPARE(h.Lines(), first);
+        QCOMPARE(f.List("out"),
+                 QStringList({"show0.html", "show1.html", "show2.html", "show3.html"}));
+        const std::string names[] = {"b.gif", "c.jpg", "a.png"};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(Folders::Read(f.Path("out/show" + std::to_string(i) + ".html")),
+                     PicturePage({i + 1, 3, names[i], f.Path("src/" + names[i]),
+                                  "show" + std::to_string(i + 1) + ".html"}));
+        }
+        QCOMPARE(Folders::Read(f.Path("out/show3.html")), test::kClosingPage);
+
+        // A second run, from other folders: its lines go above the first run's, and "START
+        // IT" opens the first run's page until the second one is done.
+        SetFolders(h, f.Path("src2"), f.Path("out2"));
+        h.gate.HoldAt(1);
+        QTest::mouseClick(Button(h, "Command2"), Qt::LeftButton);
+        QVERIFY(h.gate.WaitUntilHeld());
+        h.shell.calls.clear();
+        QTest::mouseClick(Button(h, "cmdStart"), Qt::LeftButton);
+        QCOMPARE(h.shell.calls,
+                 std::vector<std::string>{"OpenDocument(\"" + f.Path("out/show0.html") + "\", " +
+                                          h.Handle() + ", \"\", \"\", \"\", 1)"});
+        h.gate.Release();
+        QVERIFY(finished.wait(60000));
+        auto both = Reversed(RunLog(f.Path("src2"), {"d.jpg"}));
+        both.insert(both.end(), first.begin(), first.end());
+        QCOMPARE(h.Lines(), both);
+        QCOMPARE(h.Tag(), QString::fromStdString(f.Path("out2/show0.html")));
+        QVERIFY(h.ending.empty());
+    }
+
+    void aSettingChangedBetweenTwoPagesShowsOnlyInLaterPages() {
+        Folders f;
+        for (const char* name : {"a.png", "b.gif", "c.jpg"}) {
+            f.Write(std::string("src/") + name);
+        }
+        test::WindowHarness h;
+        h.Open().show();
+        SetFolders(h, f.Path("src"), f.Path("out"));
+        h.gate.HoldAt(2); // after the first page
+        QSignalSpy finished(h.window.get(), &MainWindow::runFinished);
+        QTest::mouseClick(Button(h, "Command2"), Qt::LeftButton);
+        QVERIFY(h.gate.WaitUntilHeld());
+
+        QLineEdit* colour = Field(h, "txtBGColor");
+        colour->selectAll();
+        QTest::keyClicks(colour, "000000");
+        QTest::mouseClick(Box(h, "chkIncludeFilenameInSlide"), Qt::LeftButton);
+        // Read once before the first page: no effect on this run.
+        Box(h, "chkFitHoriz")->setChecked(true);
+        Box(h, "chkFitVertic")->setChecked(false);
+        Box(h, "chkShuffle")->setChecked(true);
+        h.gate.Release();
+        QVERIFY(finished.wait(60000));
+
+        const std::string names[] = {"b.gif", "c.jpg", "a.png"};
+        for (int i = 0; i < 3; ++i) {
+            Page page{i + 1, 3, names[i], f.Path("src/" + names[i]),
+                      "show" + std::to_string(i + 1) + ".html"};
+            if (i > 0) {
+                page.background = "000000";
+                page.caption = true;
+            }
+            QCOMPARE(Folders::Read(f.Path("out/show" + std::to_string(i) + ".html")),
+                     PicturePage(page));
+        }
+    }
+
+    void everySettingIsReadFromItsControl() {
+        test::WindowHarness h;
+        h.Open();
+        SettingsReader& settings = h.window->Settings();
+        const std::pair<CheckBox, const char*> boxes[] = {
+            {CheckBox::chkSubdirs, "chkSubdirs"},
+            {CheckBox::chkCopyImages, "chkCopyImages"},
+            {CheckBox::chkShuffle, "chkShuffle"},
+            {CheckBox::chkFitHoriz, "chkFitHoriz"},
+            {CheckBox::chkFitVertic, "chkFitVertic"},
+            {CheckBox::chkUseTrans, "chkUseTrans"},
+            {CheckBox::chkAutoMove, "chkAutoMove"},
+            {CheckBox::chkIncludeFilenameInSlide, "chkIncludeFilenameInSlide"},
+        };
+        for (const auto& [box, name] : boxes) {
+            QCheckBox* control = Box(h, name);
+            control->setTristate(true);
+            for (const auto& [state, value] : {std::pair{Qt::Checked, 1},
+                                               {Qt::Unchecked, 0},
+                                               {Qt::PartiallyChecked, 2},
+                                               {Qt::Checked, 1}}) {
+                control->setCheckState(state);
+                QCOMPARE(settings.Value(box), value);
+            }
+            // Changing one box changes no other.
+            control->setCheckState(Qt::Unchecked);
+            for (const auto& [other, otherName] : boxes) {
+                QCOMPARE(settings.Value(other), Box(h, otherName)->isChecked() ? 1 : 0);
+            }
+        }
+        const std::pair<TextField, const char*> fields[] = {
+            {TextField::Text1, "Text1"},
+            {TextField::Text2, "Text2"},
+            {TextField::txtTransitionDuration, "txtTransitionDuration"},
+            {TextField::txtRotationDuration, "txtRotationDuration"},
+            {TextField::txtBGColor, "txtBGColor"},
+            {TextField::txtBorderSize, "txtBorderSize"},
+        };
+        for (const auto& [field, name] : fields) {
+            // As typed: spaces kept, UTF-8.
+            const QString text = QStringLiteral("  %1 ë \u00A0").arg(QString::fromLatin1(name));
+            Field(h, name)->setText(text);
+            QCOMPARE(settings.Text(field), text.toStdString());
+        }
+        auto* sizes = h.window->findChild<QComboBox*>(QStringLiteral("cmbMediaSize"));
+        for (const int index : {7, 3, -1, 0}) {
+            sizes->setCurrentIndex(index);
+            QCOMPARE(settings.MediaSizeIndex(), index);
+        }
+    }
+
+    void startItFollowsTheLastCompletedRun() {
+        Folders f;
+        f.Write("src/only.jpg");
+        QDir().mkpath(QString::fromStdString(f.Path("empty")));
+        test::WindowHarness h;
+        h.Open();
+        SetFolders(h, f.Path("src"), f.Path("out"));
+        QVERIFY(ClickAndWait(h));
+        h.shell.calls.clear();
+        QTest::mouseClick(Button(h, "cmdStart"), Qt::LeftButton);
+        QTest::mouseClick(Button(h, "cmdStart"), Qt::LeftButton);
+        const std::string call = "OpenDocument(\"" + f.Path("out/show0.html") + "\", " +
+                                 h.Handle() + ", \"\", \"\", \"\", 1)";
+        QCOMPARE(h.shell.calls, (std::vector<std::string>{call, call}));
+
+        // A run that finds nothing leaves nothing to open.
+        SetFolders(h, f.Path("empty"), f.Path("out"));
+        QVERIFY(ClickAndWait(h));
+        QCOMPARE(h.Tag(), QString());
+        h.shell.calls.clear();
+        QTest::mouseClick(Button(h, "cmdStart"), Qt::LeftButton);
+        QVERIFY(h.shell.calls.empty());
+    }
+
+    void closingDuringARunStopsItAtAPageBoundary() {
+        Folders f;
+        for (const char* name : {"a.png", "b.gif", "c.jpg"}) {
+            f.Write(std::string("src/") + name);
+        }
+        test::WindowHarness h;
+        h.Open().show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+        SetFolders(h, f.Path("src"), f.Path("out"));
+        h.gate.HoldAt(2); // after the first page
+        QSignalSpy finished(h.window.get(), &MainWindow::runFinished);
+        QTest::mouseClick(Button(h, "Command2"), Qt::LeftButton);
+        QVERIFY(h.gate.WaitUntilHeld());
+        QVERIFY(!h.window->close()); // not yet: the run is still on
+        QVERIFY(h.window->isVisible());
+        h.gate.Release();
+        QVERIFY(finished.wait(60000));
+        QTRY_VERIFY(!h.window->isVisible());
+        // The page written before stays whole; nothing after it was started.
+        QCOMPARE(f.List("out"), QStringList{"show0.html"});
+        QCOMPARE(Folders::Read(f.Path("out/show0.html")),
+                 PicturePage({1, 3, "b.gif", f.Path("src/b.gif"), "show1.html"}));
+        QCOMPARE(h.Tag(), QString());
+        QVERIFY(h.ending.empty());
+    }
+
+    void aFailingRunIsShownThenEndsTheProgram() {
+        Folders f;
+        for (const char* name : {"a.png", "b.gif", "c.jpg"}) {
+            f.Write(std::string("src/") + name);
+        }
+        // The second page cannot be written: a folder has its name.
+        QDir().mkpath(QString::fromStdString(f.Path("out/show1.html")));
+        test::WindowHarness h;
+        h.Open();
+        SetFolders(h, f.Path("src"), f.Path("out"));
+        QVERIFY(ClickAndWait(h));
+        QCOMPARE(h.ending, (std::vector<std::string>{
+                               "message: Error " + std::to_string(EISDIR) + ": " +
+                                   std::strerror(EISDIR) + " (" + f.Path("out/show1.html") + ")",
+                               "exit 1",
+                           }));
+        // What was done before the failure stays, and the button stays disabled.
+        QVERIFY(!Button(h, "Command2")->isEnabled());
+        QCOMPARE(h.Tag(), QString());
+        QCOMPARE(h.Lines().front(), std::string("c.jpg -> show1.html"));
+        QCOMPARE(f.List("out"), QStringList({"show0.html", "show1.html"}));
+        QCOMPARE(Folders::Read(f.Path("out/show0.html")),
+                 PicturePage({1, 3, "b.gif", f.Path("src/b.gif"), "show1.html"}));
+    }
+};
+
+QTEST_MAIN(RunTest)
+#include "RunTest.moc"
