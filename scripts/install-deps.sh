@@ -12,7 +12,7 @@ packages=(
     chromium
     xvfb xauth
     hyperfine time
-    desktop-file-utils appstream dpkg-dev file fakeroot
+    desktop-file-utils appstream dpkg-dev file fakeroot groff-base
 )
 
 missing=()
