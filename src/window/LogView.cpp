@@ -50,9 +50,6 @@ void LogView::Measure() {
     rowHeight_ = std::max(1, size.height());
     textMargin_ = std::max(0, size.width() - fontMetrics().horizontalAdvance(option.text));
     widest_ = 0;
-    for (int row = 0, rows = Rows(); row < rows; ++row) {
-        widest_ = std::max(widest_, LineWidth(row));
-    }
     updateGeometries();
     viewport()->update();
 }
@@ -203,9 +200,6 @@ void LogView::rowsInserted(const QModelIndex& parent, int start, int end) {
     if (parent != rootIndex()) {
         return;
     }
-    for (int row = start; row <= end; ++row) {
-        widest_ = std::max(widest_, LineWidth(row));
-    }
     // Someone reading older lines keeps them in view; at the top, the newest lines show.
     QScrollBar* bar = verticalScrollBar();
     const int value = bar->value();
@@ -227,6 +221,17 @@ void LogView::paintEvent(QPaintEvent* event) {
     const QRect area = event->rect();
     const int first = std::max(0, (area.top() + verticalOffset()) / rowHeight_);
     const int last = std::min(rows - 1, (area.bottom() + verticalOffset()) / rowHeight_);
+    // Lines are measured as they come into view (shaping text costs more than all the rest
+    // of adding a line), so the horizontal range covers the widest line shown so far.
+    int widest = widest_;
+    for (int row = first; row <= last; ++row) {
+        widest = std::max(widest, LineWidth(row));
+    }
+    if (widest > widest_) {
+        widest_ = widest;
+        // Not while painting: a new range can bring a scroll bar and a new viewport size.
+        QMetaObject::invokeMethod(this, &LogView::updateGeometries, Qt::QueuedConnection);
+    }
     const QModelIndex current = currentIndex();
     const bool focused = hasFocus();
     for (int row = first; row <= last; ++row) {

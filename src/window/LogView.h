@@ -7,7 +7,7 @@ namespace vistrelle {
 // A list box for a log that only grows: one selectable line at a time, every line one row of
 // the same height. Rows are placed by arithmetic, so adding lines and painting cost the same
 // with a hundred lines as with a hundred thousand; only the visible rows are ever painted.
-// The horizontal range follows the widest line, measured once when it comes.
+// The horizontal range follows the widest line shown so far.
 class LogView : public QAbstractItemView {
     Q_OBJECT
 public:

@@ -164,7 +164,7 @@ private slots:
                 QCOMPARE(box->checkState(), e.checked == 1 ? Qt::Checked : Qt::Unchecked);
             }
         }
-        // Every named control is in the table: nothing extra, nothing missing.
+        // Each name of the table belongs to exactly one control.
         int named = 0;
         for (QWidget* child : window->findChildren<QWidget*>()) {
             const QString name = child->objectName();

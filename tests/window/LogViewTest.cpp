@@ -125,10 +125,14 @@ private slots:
         bar->setValue(bar->maximum());
         const QPoint bottom(2, view.viewport()->height() - 1);
         QCOMPARE(TextAt(view, bottom), QStringLiteral("line 0"));
-        // A line wider than the list makes room to scroll to its end.
+        // A line wider than the list makes room to scroll to its end once it shows.
         QCOMPARE(view.horizontalScrollBar()->maximum(), 0);
         model.Prepend({std::string(400, 'w')});
-        QVERIFY(view.horizontalScrollBar()->maximum() > 0);
+        bar->setValue(0);
+        QTRY_VERIFY(view.horizontalScrollBar()->maximum() > 0);
+        QScrollBar* across = view.horizontalScrollBar();
+        QVERIFY(across->maximum() + view.viewport()->width() >=
+                view.fontMetrics().horizontalAdvance(QString(400, QLatin1Char('w'))));
     }
 
     void newLinesShowAtTheTopOrKeepTheLinesBeingRead() {
