@@ -177,7 +177,7 @@ FormControls BuildForm(QWidget* form) {
             widget->setGeometry(ToPixels(control.place));
         }
     }
-    // The tab control is placed first (it comes before its pages' controls in the table).
+    // Page controls go onto their pages once the tab control exists, wherever it is listed.
     for (const ControlPlace& control : kControls) {
         if (control.page != 0) {
             tabs->Place(made.at(control.name), control.page, control.place);
