@@ -39,24 +39,14 @@ std::optional<int> MediaSizeFrom(const std::string& value) {
 
 CliOptions Defaults(const std::string& source, const std::string& output) {
     CliOptions options;
-    options.checks = {
-        {CheckBox::chkSubdirs, starting::chkSubdirs},
-        {CheckBox::chkCopyImages, starting::chkCopyImages},
-        {CheckBox::chkShuffle, starting::chkShuffle},
-        {CheckBox::chkFitHoriz, starting::chkFitHoriz},
-        {CheckBox::chkFitVertic, starting::chkFitVertic},
-        {CheckBox::chkUseTrans, starting::chkUseTrans},
-        {CheckBox::chkAutoMove, starting::chkAutoMove},
-        {CheckBox::chkIncludeFilenameInSlide, starting::chkIncludeFilenameInSlide},
-    };
-    options.texts = {
-        {TextField::Text1, source},
-        {TextField::Text2, output},
-        {TextField::txtTransitionDuration, std::string(starting::txtTransitionDuration)},
-        {TextField::txtRotationDuration, std::string(starting::txtRotationDuration)},
-        {TextField::txtBGColor, std::string(starting::txtBGColor)},
-        {TextField::txtBorderSize, std::string(starting::txtBorderSize)},
-    };
+    for (const auto box : kCheckBoxes) {
+        options.checks[box] = StartingCheck(box);
+    }
+    for (const auto field : kTextFields) {
+        options.texts[field] = std::string(StartingText(field));
+    }
+    options.texts[TextField::Text1] = source;
+    options.texts[TextField::Text2] = output;
     options.mediaSize = starting::cmbMediaSize;
     return options;
 }

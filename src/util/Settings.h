@@ -27,6 +27,22 @@ enum class TextField {
     txtBorderSize,
 };
 
+inline constexpr CheckBox kCheckBoxes[] = {
+    CheckBox::chkSubdirs,   CheckBox::chkCopyImages,
+    CheckBox::chkShuffle,   CheckBox::chkFitHoriz,
+    CheckBox::chkFitVertic, CheckBox::chkUseTrans,
+    CheckBox::chkAutoMove,  CheckBox::chkIncludeFilenameInSlide,
+};
+
+inline constexpr TextField kTextFields[] = {
+    TextField::Text1,
+    TextField::Text2,
+    TextField::txtTransitionDuration,
+    TextField::txtRotationDuration,
+    TextField::txtBGColor,
+    TextField::txtBorderSize,
+};
+
 // A check box's value: 0 not ticked, 1 ticked, 2 grayed. Only 1 counts as on.
 inline bool IsOn(int checkValue) {
     return checkValue == 1;

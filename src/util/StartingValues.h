@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/Settings.h"
+
 #include <array>
 #include <string_view>
 
@@ -24,6 +26,46 @@ inline constexpr int cmbMediaSize = 0;
 // Appended to the desktop folder for the output folder field.
 inline constexpr std::string_view outputFolderName = "Slidehsow";
 } // namespace starting
+
+// The same by control; the folder fields start empty until the window fills them.
+constexpr bool StartingCheck(CheckBox box) {
+    switch (box) {
+    case CheckBox::chkSubdirs:
+        return starting::chkSubdirs;
+    case CheckBox::chkCopyImages:
+        return starting::chkCopyImages;
+    case CheckBox::chkShuffle:
+        return starting::chkShuffle;
+    case CheckBox::chkFitHoriz:
+        return starting::chkFitHoriz;
+    case CheckBox::chkFitVertic:
+        return starting::chkFitVertic;
+    case CheckBox::chkUseTrans:
+        return starting::chkUseTrans;
+    case CheckBox::chkAutoMove:
+        return starting::chkAutoMove;
+    case CheckBox::chkIncludeFilenameInSlide:
+        return starting::chkIncludeFilenameInSlide;
+    }
+    return false;
+}
+
+constexpr std::string_view StartingText(TextField field) {
+    switch (field) {
+    case TextField::Text1:
+    case TextField::Text2:
+        return {};
+    case TextField::txtTransitionDuration:
+        return starting::txtTransitionDuration;
+    case TextField::txtRotationDuration:
+        return starting::txtRotationDuration;
+    case TextField::txtBGColor:
+        return starting::txtBGColor;
+    case TextField::txtBorderSize:
+        return starting::txtBorderSize;
+    }
+    return {};
+}
 
 // The entries of cmbMediaSize; a position is the player's DisplaySize value, so the order is
 // part of the page format.

@@ -5,24 +5,12 @@
 namespace vistrelle::test {
 
 FakeSettings::FakeSettings() {
-    checks = {
-        {CheckBox::chkSubdirs, starting::chkSubdirs},
-        {CheckBox::chkCopyImages, starting::chkCopyImages},
-        {CheckBox::chkShuffle, starting::chkShuffle},
-        {CheckBox::chkFitHoriz, starting::chkFitHoriz},
-        {CheckBox::chkFitVertic, starting::chkFitVertic},
-        {CheckBox::chkUseTrans, starting::chkUseTrans},
-        {CheckBox::chkAutoMove, starting::chkAutoMove},
-        {CheckBox::chkIncludeFilenameInSlide, starting::chkIncludeFilenameInSlide},
-    };
-    texts = {
-        {TextField::Text1, ""},
-        {TextField::Text2, ""},
-        {TextField::txtTransitionDuration, std::string(starting::txtTransitionDuration)},
-        {TextField::txtRotationDuration, std::string(starting::txtRotationDuration)},
-        {TextField::txtBGColor, std::string(starting::txtBGColor)},
-        {TextField::txtBorderSize, std::string(starting::txtBorderSize)},
-    };
+    for (const auto box : kCheckBoxes) {
+        checks[box] = StartingCheck(box) ? 1 : 0;
+    }
+    for (const auto field : kTextFields) {
+        texts[field] = std::string(StartingText(field));
+    }
     mediaSize = starting::cmbMediaSize;
 }
 
