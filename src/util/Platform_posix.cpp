@@ -68,7 +68,9 @@ public:
     TemporaryFile(const std::string& target, mode_t mode) : target_(target) {
         static std::atomic<unsigned> counter{0};
         const std::string folder = FolderOf(target);
-        const std::string stem = "." + NameOf(target) + ".";
+        std::string stem(1, '.'); // hidden, and named after the file it will become
+        stem += NameOf(target);
+        stem += '.';
         for (int attempt = 0; attempt < 100; ++attempt) {
             char suffix[32];
             std::snprintf(suffix, sizeof suffix, "%x-%x.tmp", static_cast<unsigned>(::getpid()),
