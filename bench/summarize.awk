@@ -90,6 +90,7 @@ END {
                 sprintf("%.2fx %s", r, baseline[fig]))
             kb = n SUBSEP fig SUBSEP "B"
             med = median(kb, secs, count[kb])
+            base[n, fig] = med
             row(grouped(n), label[fig, "B"], seconds(med), seconds(lo), seconds(hi), "1.00x")
         }
         ka = n SUBSEP "a" SUBSEP "A"
@@ -129,6 +130,12 @@ END {
         if (!((top, fig) in ratio)) continue
         printf "- %s: %.2fx %s, target at most %.2fx: %s\n", fig, ratio[top, fig],
                baseline[fig], limit[fig], verdict(ratio[top, fig] <= limit[fig])
+        if (fig == "b" && (top, "a") in base) {
+            both = base[top, "b"] + base[top, "a"]
+            printf "  - in context: a copying run also writes a page per copy, twice the files cp " \
+                   "makes; against cp followed by the floor (%s) it takes %.2fx\n",
+                   seconds(both), time[top, "b"] / both
+        }
     }
     if (top in longest || bigStall != "") {
         worst = longest[top] > bigStall + 0 ? longest[top] : bigStall
