@@ -24,6 +24,12 @@ namespace vistrelle::platform {
 
 namespace {
 
+constexpr std::size_t kReadBuffer = std::size_t{1} << 20;
+#ifdef __linux__
+// Asked of copy_file_range at a time; it copies less at the end of the file.
+constexpr std::size_t kCopyChunk = std::size_t{1} << 30;
+#endif
+
 // Closes a descriptor on every path out of a function.
 class Descriptor {
 public:
@@ -130,9 +136,10 @@ void WriteAll(int fd, const char* data, std::size_t size, const std::string& sub
 }
 
 void CopyByReading(int from, int to, const std::string& source, const std::string& target) {
-    std::vector<char> buffer(1 << 20);
+    // Not zeroed: it is only ever read into.
+    const std::unique_ptr<char[]> buffer(new char[kReadBuffer]);
     for (;;) {
-        const ssize_t got = ::read(from, buffer.data(), buffer.size());
+        const ssize_t got = ::read(from, buffer.get(), kReadBuffer);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -142,40 +149,41 @@ void CopyByReading(int from, int to, const std::string& source, const std::strin
         if (got == 0) {
             return;
         }
-        WriteAll(to, buffer.data(), static_cast<std::size_t>(got), target);
+        WriteAll(to, buffer.get(), static_cast<std::size_t>(got), target);
     }
 }
 
 // The kernel's own copy paths first: a reflink shares the blocks, copy_file_range keeps the
-// data out of user space. Either may be unsupported between two file systems; whatever they
-// leave is read the plain way, which also picks up anything appended since fstat.
-void CopyContents(int from, int to, off_t size, const std::string& source,
-                  const std::string& target) {
+// data out of user space; both go on to the end of the file, however long it has grown since
+// it was opened. Either may be unsupported between two file systems, and files of procfs
+// report no data to them: then the data is read the plain way.
+void CopyContents(int from, int to, const std::string& source, const std::string& target) {
 #ifdef __linux__
     if (::ioctl(to, FICLONE, from) == 0) {
         return;
     }
-    off_t done = 0;
-    while (done < size) {
-        const ssize_t copied =
-            ::copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(size - done), 0);
-        if (copied < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            if (done == 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
-                              errno == EOPNOTSUPP || errno == EPERM)) {
-                break;
-            }
-            throw Failure::FromErrno(errno, source);
+    bool copiedSome = false;
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, kCopyChunk, 0);
+        if (copied > 0) {
+            copiedSome = true;
+            continue;
         }
         if (copied == 0) {
-            break; // the file shrank, or reports no data (procfs)
+            if (copiedSome) {
+                return;
+            }
+            break;
         }
-        done += copied;
+        if (errno == EINTR) {
+            continue;
+        }
+        if (!copiedSome && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
+                            errno == EOPNOTSUPP || errno == EPERM)) {
+            break;
+        }
+        throw Failure::FromErrno(errno, source);
     }
-#else
-    (void)size;
 #endif
     CopyByReading(from, to, source, target);
 }
@@ -260,7 +268,7 @@ void CopyFileReplacing(const std::string& source, const std::string& target) {
         throw Failure::FromErrno(EISDIR, source);
     }
     TemporaryFile file(target, info.st_mode & 0777);
-    CopyContents(from.get(), file.fd(), info.st_size, source, target);
+    CopyContents(from.get(), file.fd(), source, target);
     file.Commit();
 }
 
