@@ -1,6 +1,7 @@
 // POSIX implementation of the platform layer (Linux, the BSDs, macOS).
 
 #include "util/Failure.h"
+#include "util/PendingFile_posix.h"
 #include "util/Platform.h"
 
 #include <atomic>
@@ -30,96 +31,8 @@ constexpr std::size_t kReadBuffer = std::size_t{1} << 20;
 constexpr std::size_t kCopyChunk = std::size_t{1} << 30;
 #endif
 
-// Closes a descriptor on every path out of a function.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { Close(); }
-    int get() const { return fd_; }
-    // Closes now and reports the result, since close() can report a failed write.
-    int Close() {
-        int result = 0;
-        if (fd_ >= 0) {
-            result = ::close(fd_);
-            fd_ = -1;
-        }
-        return result;
-    }
-
-private:
-    int fd_;
-};
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.find_last_of(kSeparator);
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    if (slash == 0) {
-        return std::string(1, kSeparator);
-    }
-    return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const auto slash = path.find_last_of(kSeparator);
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// A temporary file beside `target`, created exclusively so it never clobbers anything.
-class TemporaryFile {
-public:
-    TemporaryFile(const std::string& target, mode_t mode) : target_(target) {
-        static std::atomic<unsigned> counter{0};
-        const std::string folder = FolderOf(target);
-        std::string stem(1, '.'); // hidden, and named after the file it will become
-        stem += NameOf(target);
-        stem += '.';
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            char suffix[32];
-            std::snprintf(suffix, sizeof suffix, "%x-%x.tmp", static_cast<unsigned>(::getpid()),
-                          counter.fetch_add(1));
-            path_ = folder + kSeparator + stem + suffix;
-            const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-            if (fd >= 0) {
-                fd_ = std::make_unique<Descriptor>(fd);
-                return;
-            }
-            if (errno != EEXIST) {
-                throw Failure::FromErrno(errno, target);
-            }
-        }
-        throw Failure::FromErrno(EEXIST, target);
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        if (!committed_) {
-            fd_->Close();
-            ::unlink(path_.c_str());
-        }
-    }
-
-    int fd() const { return fd_->get(); }
-
-    void Commit() {
-        if (fd_->Close() != 0) {
-            throw Failure::FromErrno(errno, target_);
-        }
-        if (::rename(path_.c_str(), target_.c_str()) != 0) {
-            throw Failure::FromErrno(errno, target_);
-        }
-        committed_ = true;
-    }
-
-private:
-    std::string target_;
-    std::string path_;
-    std::unique_ptr<Descriptor> fd_;
-    bool committed_ = false;
-};
+using posix::Descriptor;
+using posix::TemporaryFile;
 
 void WriteAll(int fd, const char* data, std::size_t size, const std::string& subject) {
     while (size > 0) {
@@ -228,30 +141,39 @@ void CreateFolders(const std::string& path) {
     throw Failure::FromErrno(error, path);
 }
 
-void WriteFileReplacing(const std::string& path, const std::vector<std::string_view>& parts) {
-    TemporaryFile file(path, 0666);
+namespace {
+
+void WriteParts(int fd, const std::vector<std::string_view>& parts, const std::string& path) {
     std::vector<iovec> vectors;
     std::size_t total = 0;
     for (const auto part : parts) {
         vectors.push_back({const_cast<char*>(part.data()), part.size()});
         total += part.size();
     }
-    const ssize_t written = ::writev(file.fd(), vectors.data(), static_cast<int>(vectors.size()));
-    if (written < 0 || static_cast<std::size_t>(written) != total) {
-        // A short or failed writev: finish the rest one part at a time.
-        if (written < 0 && errno != EINTR) {
-            throw Failure::FromErrno(errno, path);
-        }
-        std::size_t skip = written < 0 ? 0 : static_cast<std::size_t>(written);
-        for (const auto part : parts) {
-            if (skip >= part.size()) {
-                skip -= part.size();
-                continue;
-            }
-            WriteAll(file.fd(), part.data() + skip, part.size() - skip, path);
-            skip = 0;
-        }
+    const ssize_t written = ::writev(fd, vectors.data(), static_cast<int>(vectors.size()));
+    if (written >= 0 && static_cast<std::size_t>(written) == total) {
+        return;
     }
+    // A short or failed writev: finish the rest one part at a time.
+    if (written < 0 && errno != EINTR) {
+        throw Failure::FromErrno(errno, path);
+    }
+    std::size_t skip = written < 0 ? 0 : static_cast<std::size_t>(written);
+    for (const auto part : parts) {
+        if (skip >= part.size()) {
+            skip -= part.size();
+            continue;
+        }
+        WriteAll(fd, part.data() + skip, part.size() - skip, path);
+        skip = 0;
+    }
+}
+
+} // namespace
+
+void WriteFileReplacing(const std::string& path, const std::vector<std::string_view>& parts) {
+    TemporaryFile file(path, 0666);
+    WriteParts(file.fd(), parts, path);
     file.Commit();
 }
 

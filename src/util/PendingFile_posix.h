@@ -1,0 +1,198 @@
+#pragma once
+
+// Only for Platform_posix.cpp: a file that takes its name when it is complete.
+
+#include "util/Failure.h"
+#include "util/Platform.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vistrelle::platform::posix {
+
+// Closes a descriptor on every path out of a function.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { Close(); }
+    int get() const { return fd_; }
+    // Closes now and reports the result, since close() can report a failed write.
+    int Close() {
+        int result = 0;
+        if (fd_ >= 0) {
+            result = ::close(fd_);
+            fd_ = -1;
+        }
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+inline std::string FolderOf(const std::string& path) {
+    const auto slash = path.find_last_of(kSeparator);
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    if (slash == 0) {
+        return std::string(1, kSeparator);
+    }
+    return path.substr(0, slash);
+}
+
+inline std::string NameOf(const std::string& path) {
+    const auto slash = path.find_last_of(kSeparator);
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A hidden temporary name beside `target`, new on every call.
+inline std::string TemporaryName(const std::string& target) {
+    static std::atomic<unsigned> counter{0};
+    static const unsigned process = static_cast<unsigned>(::getpid());
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%x-%x.tmp", process, counter.fetch_add(1));
+    std::string name = FolderOf(target);
+    name += kSeparator;
+    name += '.';
+    name += NameOf(target);
+    name += suffix;
+    return name;
+}
+
+// Creates a temporary file beside `target` exclusively, so it never clobbers anything.
+inline int CreateTemporary(const std::string& target, mode_t mode, std::string& path) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = TemporaryName(target);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            return fd;
+        }
+        if (errno != EEXIST) {
+            throw Failure::FromErrno(errno, target);
+        }
+    }
+    throw Failure::FromErrno(EEXIST, target);
+}
+
+#ifdef O_TMPFILE
+// Gives the unnamed file `fd` the name `path`; false with errno set when it cannot. Linking by
+// descriptor alone needs a recent kernel or a privilege; the descriptor's entry in /proc does
+// the same everywhere else.
+inline bool LinkUnnamed(int fd, const std::string& path) {
+    static std::atomic<bool> byDescriptor{true};
+    if (byDescriptor && ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) {
+        return true;
+    }
+    if (byDescriptor && errno != ENOENT && errno != EPERM && errno != EINVAL) {
+        return false;
+    }
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        return false;
+    }
+    byDescriptor = false;
+    return true;
+}
+#endif
+
+// A file that takes the target's name only once it is complete, so a failure never leaves a
+// truncated file or destroys the earlier one. Where the system has unnamed files (O_TMPFILE),
+// the data goes into one that is linked under the target's name at the end: one change to the
+// folder instead of a create and a rename, and nothing is left behind if the program dies.
+// Elsewhere, and when the target already exists, a temporary file is renamed over it.
+class TemporaryFile {
+public:
+    TemporaryFile(const std::string& target, mode_t mode) : target_(target) {
+#ifdef O_TMPFILE
+        // Without /proc an unnamed file might not be linkable; then the named way is used.
+        static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
+        if (linkable) {
+            // A file system without unnamed files, or any other failure, goes the named way,
+            // which reports the failure just the same.
+            const int fd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+            if (fd >= 0) {
+                fd_ = std::make_unique<Descriptor>(fd);
+                return;
+            }
+        }
+#endif
+        fd_ = std::make_unique<Descriptor>(CreateTemporary(target, mode, path_));
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (!committed_) {
+            fd_->Close();
+            if (!path_.empty()) {
+                ::unlink(path_.c_str());
+            }
+        }
+    }
+
+    int fd() const {
+        return fd_->get();
+    }
+
+    void Commit() {
+        if (path_.empty()) {
+            if (LinkUnderTarget()) {
+                return;
+            }
+        } else if (fd_->Close() != 0) {
+            throw Failure::FromErrno(errno, target_);
+        }
+        if (::rename(path_.c_str(), target_.c_str()) != 0) {
+            throw Failure::FromErrno(errno, target_);
+        }
+        committed_ = true;
+    }
+
+private:
+    // Links the unnamed file under the target's name and returns true; when that name is
+    // taken, links it under a temporary name instead, for Commit to rename over the target.
+    bool LinkUnderTarget() {
+#ifdef O_TMPFILE
+        if (LinkUnnamed(fd_->get(), target_)) {
+            if (fd_->Close() != 0) {
+                // The name did not exist before: take it away again rather than leave a page
+                // whose writing went wrong.
+                const int error = errno;
+                ::unlink(target_.c_str());
+                throw Failure::FromErrno(error, target_);
+            }
+            committed_ = true;
+            return true;
+        }
+        for (int attempt = 0; attempt < 100 && errno == EEXIST; ++attempt) {
+            std::string path = TemporaryName(target_);
+            if (LinkUnnamed(fd_->get(), path)) {
+                path_ = std::move(path);
+                if (fd_->Close() != 0) {
+                    throw Failure::FromErrno(errno, target_);
+                }
+                return false;
+            }
+        }
+        throw Failure::FromErrno(errno, target_);
+#else
+        return false;
+#endif
+    }
+
+    std::string target_;
+    std::string path_; // the temporary name, empty while the file has none
+    std::unique_ptr<Descriptor> fd_;
+    bool committed_ = false;
+};
+
+} // namespace vistrelle::platform::posix
