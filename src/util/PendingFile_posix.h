@@ -4,6 +4,7 @@
 
 #include "util/Failure.h"
 #include "util/Platform.h"
+#include "util/UnnamedFiles_posix.h"
 
 #include <atomic>
 #include <cerrno>
@@ -105,6 +106,9 @@ inline bool LinkUnnamed(int fd, const std::string& path) {
 }
 #endif
 
+// Thrown by a file made ahead for a folder whose path now leads to another file system.
+struct FolderMoved {};
+
 // A file that takes the target's name only once it is complete, so a failure never leaves a
 // truncated file or destroys the earlier one. Where the system has unnamed files (O_TMPFILE),
 // the data goes into one that is linked under the target's name at the end: one change to the
@@ -112,10 +116,20 @@ inline bool LinkUnnamed(int fd, const std::string& path) {
 // Elsewhere, and when the target already exists, a temporary file is renamed over it.
 class TemporaryFile {
 public:
-    TemporaryFile(const std::string& target, mode_t mode) : target_(target) {
+    // `madeAhead` takes one of the unnamed files made ahead (mode 0666) when one is ready.
+    TemporaryFile(const std::string& target, mode_t mode, bool madeAhead = false)
+        : target_(target) {
 #ifdef O_TMPFILE
         // Without /proc an unnamed file might not be linkable; then the named way is used.
         static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
+        if (linkable && madeAhead) {
+            const int fd = UnnamedFiles::Instance().Take(FolderOf(target));
+            if (fd >= 0) {
+                fd_ = std::make_unique<Descriptor>(fd);
+                madeAhead_ = true;
+                return;
+            }
+        }
         if (linkable) {
             // A file system without unnamed files, or any other failure, goes the named way,
             // which reports the failure just the same.
@@ -173,6 +187,9 @@ private:
             committed_ = true;
             return true;
         }
+        if (errno == EXDEV && madeAhead_) {
+            throw FolderMoved{};
+        }
         for (int attempt = 0; attempt < 100 && errno == EEXIST; ++attempt) {
             std::string path = TemporaryName(target_);
             if (LinkUnnamed(fd_->get(), path)) {
@@ -192,6 +209,7 @@ private:
     std::string target_;
     std::string path_; // the temporary name, empty while the file has none
     std::unique_ptr<Descriptor> fd_;
+    bool madeAhead_ = false;
     bool committed_ = false;
 };
 

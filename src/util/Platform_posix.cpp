@@ -32,6 +32,7 @@ constexpr std::size_t kCopyChunk = std::size_t{1} << 30;
 #endif
 
 using posix::Descriptor;
+using posix::FolderMoved;
 using posix::TemporaryFile;
 
 void WriteAll(int fd, const char* data, std::size_t size, const std::string& subject) {
@@ -172,9 +173,15 @@ void WriteParts(int fd, const std::vector<std::string_view>& parts, const std::s
 } // namespace
 
 void WriteFileReplacing(const std::string& path, const std::vector<std::string_view>& parts) {
-    TemporaryFile file(path, 0666);
-    WriteParts(file.fd(), parts, path);
-    file.Commit();
+    try {
+        TemporaryFile file(path, 0666, true);
+        WriteParts(file.fd(), parts, path);
+        file.Commit();
+    } catch (const FolderMoved&) {
+        TemporaryFile file(path, 0666);
+        WriteParts(file.fd(), parts, path);
+        file.Commit();
+    }
 }
 
 void CopyFileReplacing(const std::string& source, const std::string& target) {

@@ -1,0 +1,131 @@
+#pragma once
+
+// Only for Platform_posix.cpp: unnamed files made ahead of need.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <fcntl.h>
+#include <mutex>
+#include <pthread.h>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+
+#ifdef O_TMPFILE
+
+namespace vistrelle::platform::posix {
+
+// Unnamed page files made ahead of need by a helper thread, in the folder the last page went
+// to: making an unnamed file costs about as much as writing a small page, and nothing about it
+// can be seen until it is linked under a name, which the caller still does itself and in
+// order. A caller that finds none ready makes its own, so the helper can only save time.
+class UnnamedFiles {
+public:
+    static UnnamedFiles& Instance() {
+        // Never destroyed: the helper may still be waiting when the program ends.
+        static UnnamedFiles* const instance = new UnnamedFiles;
+        return *instance;
+    }
+
+    // A ready unnamed file in `folder` (mode 0666 less the umask), or -1.
+    int Take(const std::string& folder) {
+        if (!helping_) {
+            return -1;
+        }
+        std::unique_lock lock(mutex_);
+        lastTake_ = std::chrono::steady_clock::now();
+        int fd = -1;
+        if (folder != folder_) {
+            folder_ = folder;
+            failed_ = false;
+            Retire();
+        } else if (!ready_.empty()) {
+            fd = ready_.front();
+            ready_.pop_front();
+        }
+        // Woken in batches, not for every file taken.
+        if (resting_ && ((!failed_ && ready_.size() <= kAhead / 2) || !stale_.empty())) {
+            resting_ = false;
+            wake_.notify_one();
+        }
+        return fd;
+    }
+
+private:
+    static constexpr std::size_t kAhead = 64;
+    static constexpr auto kIdle = std::chrono::seconds(2);
+
+    UnnamedFiles() {
+        // A child of fork() has the descriptors but not the helper: it makes its own files.
+        ::pthread_atfork(nullptr, nullptr, [] { helping_ = false; });
+        try {
+            helper_ = std::thread([this] { Work(); });
+            helping_ = true;
+        } catch (const std::system_error&) {
+            // No thread to be had: every caller makes its own files, as without the helper.
+        }
+    }
+
+    // The ready files are for a folder no longer written to: the helper closes them.
+    void Retire() {
+        stale_.insert(stale_.end(), ready_.begin(), ready_.end());
+        ready_.clear();
+    }
+
+    void Work() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            if (!stale_.empty()) {
+                const std::deque<int> closing = std::exchange(stale_, {});
+                lock.unlock();
+                for (const int fd : closing) {
+                    ::close(fd);
+                }
+                lock.lock();
+                continue;
+            }
+            if (!folder_.empty() && std::chrono::steady_clock::now() - lastTake_ > kIdle) {
+                // Nobody is writing: hold no file open in a folder that may be unmounted.
+                folder_.clear();
+                Retire();
+                continue;
+            }
+            if (folder_.empty() || failed_ || ready_.size() >= kAhead) {
+                resting_ = true;
+                wake_.wait_for(lock, kIdle, [this] { return !resting_; });
+                resting_ = false;
+                continue;
+            }
+            const std::string folder = folder_;
+            lock.unlock();
+            const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+            lock.lock();
+            if (fd < 0) {
+                failed_ = folder == folder_;
+            } else if (folder != folder_) {
+                stale_.push_back(fd);
+            } else {
+                ready_.push_back(fd);
+            }
+        }
+    }
+
+    static inline std::atomic<bool> helping_{false};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::string folder_;
+    bool failed_ = false;  // the folder takes no unnamed files
+    bool resting_ = false; // the helper waits to be woken
+    std::deque<int> ready_;
+    std::deque<int> stale_;
+    std::chrono::steady_clock::time_point lastTake_;
+    std::thread helper_;
+};
+
+} // namespace vistrelle::platform::posix
+
+#endif
