@@ -116,13 +116,13 @@ struct FolderMoved {};
 // Elsewhere, and when the target already exists, a temporary file is renamed over it.
 class TemporaryFile {
 public:
-    // `madeAhead` takes one of the unnamed files made ahead (mode 0666) when one is ready.
-    TemporaryFile(const std::string& target, mode_t mode, bool madeAhead = false)
-        : target_(target) {
+    // With `ahead`, takes one of the unnamed files made ahead when one is ready and has the
+    // permissions `mode` would give.
+    TemporaryFile(const std::string& target, mode_t mode, bool ahead = true) : target_(target) {
 #ifdef O_TMPFILE
         // Without /proc an unnamed file might not be linkable; then the named way is used.
         static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
-        if (linkable && madeAhead) {
+        if (linkable && ahead && UnnamedFiles::Fits(mode)) {
             const int fd = UnnamedFiles::Instance().Take(FolderOf(target));
             if (fd >= 0) {
                 fd_ = std::make_unique<Descriptor>(fd);

@@ -174,11 +174,11 @@ void WriteParts(int fd, const std::vector<std::string_view>& parts, const std::s
 
 void WriteFileReplacing(const std::string& path, const std::vector<std::string_view>& parts) {
     try {
-        TemporaryFile file(path, 0666, true);
+        TemporaryFile file(path, 0666);
         WriteParts(file.fd(), parts, path);
         file.Commit();
     } catch (const FolderMoved&) {
-        TemporaryFile file(path, 0666);
+        TemporaryFile file(path, 0666, false);
         WriteParts(file.fd(), parts, path);
         file.Commit();
     }
@@ -196,9 +196,19 @@ void CopyFileReplacing(const std::string& source, const std::string& target) {
     if (S_ISDIR(info.st_mode)) {
         throw Failure::FromErrno(EISDIR, source);
     }
-    TemporaryFile file(target, info.st_mode & 0777);
-    CopyContents(from.get(), file.fd(), source, target);
-    file.Commit();
+    const mode_t mode = info.st_mode & 0777;
+    try {
+        TemporaryFile file(target, mode);
+        CopyContents(from.get(), file.fd(), source, target);
+        file.Commit();
+    } catch (const FolderMoved&) {
+        if (::lseek(from.get(), 0, SEEK_SET) != 0) {
+            throw Failure::FromErrno(errno, source);
+        }
+        TemporaryFile file(target, mode, false);
+        CopyContents(from.get(), file.fd(), source, target);
+        file.Commit();
+    }
 }
 
 DirectoryListing ReadDirectory(const std::string& path) {

@@ -5,11 +5,14 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <pthread.h>
 #include <string>
+#include <sys/types.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -19,7 +22,7 @@
 
 namespace vistrelle::platform::posix {
 
-// Unnamed page files made ahead of need by a helper thread, in the folder the last page went
+// Unnamed files made ahead of need by a helper thread, in the folder the last page went
 // to: making an unnamed file costs about as much as writing a small page, and nothing about it
 // can be seen until it is linked under a name, which the caller still does itself and in
 // order. A caller that finds none ready makes its own, so the helper can only save time.
@@ -29,6 +32,13 @@ public:
         // Never destroyed: the helper may still be waiting when the program ends.
         static UnnamedFiles* const instance = new UnnamedFiles;
         return *instance;
+    }
+
+    // Whether a file created with `mode` gets the same permissions as one made ahead (0666 less
+    // the umask), so that one can take its place.
+    static bool Fits(mode_t mode) {
+        static const std::optional<mode_t> umask = ReadUmask();
+        return mode == 0666 || (umask && (mode & ~*umask) == (0666 & ~*umask));
     }
 
     // A ready unnamed file in `folder` (mode 0666 less the umask), or -1.
@@ -68,6 +78,25 @@ private:
         } catch (const std::system_error&) {
             // No thread to be had: every caller makes its own files, as without the helper.
         }
+    }
+
+    // The process's umask as the kernel reports it (without changing it, as umask() would).
+    static std::optional<mode_t> ReadUmask() {
+        std::FILE* status = std::fopen("/proc/self/status", "re");
+        if (status == nullptr) {
+            return std::nullopt;
+        }
+        std::optional<mode_t> mask;
+        char line[256];
+        unsigned value = 0;
+        while (std::fgets(line, sizeof line, status) != nullptr) {
+            if (std::sscanf(line, "Umask: %o", &value) == 1) {
+                mask = static_cast<mode_t>(value);
+                break;
+            }
+        }
+        std::fclose(status);
+        return mask;
     }
 
     // The ready files are for a folder no longer written to: the helper closes them.
