@@ -6,7 +6,8 @@
 #   bench/run.sh [--sizes "1000 10000 100000"] [--pairs 5] [--results FILE] [--big BYTES]
 #
 # --big sets the size of the one sparse file whose copy the window's stall is measured on
-# (0 leaves that figure out). Needs cmake, ninja, GNU time (/usr/bin/time) and coreutils.
+# (0 leaves that figure out); --pairs is for the largest tree, smaller ones get three times as
+# many. Needs cmake, ninja, GNU time (/usr/bin/time) and coreutils.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -47,6 +48,11 @@ have_window=0
 [ -x "$window" ] && have_window=1
 
 export QT_QPA_PLATFORM=offscreen
+# Qt wants a private runtime folder; a session without one gets it here.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+fi
 
 # ---- one timed run: wall time by the shell's clock, peak memory by GNU time
 last_seconds=0
@@ -89,15 +95,22 @@ side_window() {
     timed "$window" --source "$src" --output "$work/out-window" --subdirs
 }
 
-# A B A B ...: both sides see the same state of the machine.
+# A B A B ...: both sides see the same state of the machine. Short runs are more at the mercy
+# of whatever else the machine does, so trees below the largest get three times the pairs.
 pair_up() { # N figure sideA sideB
-    local n=$1 figure=$2 a=$3 b=$4 p
-    for p in $(seq 1 "$pairs"); do
+    local n=$1 figure=$2 a=$3 b=$4 p count=$pairs
+    [ "$n" -lt "$largest" ] && count=$((pairs * 3))
+    for p in $(seq 1 "$count"); do
         "$a"; record "$n" "$figure" A "$p" "$last_seconds" "$last_kb" "$last_stall"
         "$b"; record "$n" "$figure" B "$p" "$last_seconds" "$last_kb" "$last_stall"
     done
     echo "    $figure done"
 }
+
+largest=0
+for n in $sizes; do
+    [ "$n" -gt "$largest" ] && largest=$n
+done
 
 for n in $sizes; do
     src="$work/tree-$n"

@@ -66,9 +66,9 @@ function verdict(ok) {
 }
 
 END {
-    printf "Machine: %s. Each figure is %d alternating pairs (A B A B ...), every run from an " \
-           "empty output folder after `sync`; the ratio is the median of the pairs' ratios.\n\n",
-           machine, pairs
+    printf "Machine: %s. Each figure is %d alternating pairs (A B A B ...) at the largest N and " \
+           "three times as many below it, every run from an empty output folder after `sync`; " \
+           "the ratio is the median of the pairs' ratios.\n\n", machine, pairs
     print "| N | figure | median | min | max | ratio |"
     print "|---|---|---|---|---|---|"
     for (s = 1; s <= sizes; s++) {
@@ -156,8 +156,10 @@ END {
             fig = substr("abc", f, 1)
             if (!((100000, fig) in time)) continue
             g = time[100000, fig] / time[10000, fig]
-            printf "- %s: %s -> %s, %.1fx (target at most 12x: %s)\n", label[fig, "A"],
-                   seconds(time[10000, fig]), seconds(time[100000, fig]), g, verdict(g <= 12)
+            printf "- %s: %s -> %s, %.1fx (target at most 12x: %s); %s in the same pairs: " \
+                   "%.1fx\n", label[fig, "A"], seconds(time[10000, fig]),
+                   seconds(time[100000, fig]), g, verdict(g <= 12), baseline[fig],
+                   base[100000, fig] / base[10000, fig]
         }
     }
 }
