@@ -2,6 +2,7 @@
 #include "support/RunFixture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace vistrelle {
 namespace {
@@ -129,6 +130,41 @@ TEST(CopyTest, CopyNamesTable) {
         }
         EXPECT_EQ(claimed, c.claimed);
     }
+}
+
+} // namespace
+} // namespace vistrelle
+
+namespace vistrelle {
+namespace {
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+TEST(CopyTest, PagesAndCopiesGetTheUsualPermissions) {
+    // Readable by others as any new file would be (not private like a temporary file), and a
+    // copy keeps its source's permissions, both less the umask.
+    const mode_t previous = ::umask(022);
+    for (int round = 0; round < 2; ++round) { // a new name, then replacing it
+        test::RunFixture run;
+        const std::string picture = run.dir.Write("src/a.jpg");
+        ::chmod(picture.c_str(), 0640);
+        run.dir.Write("src/b.png");
+        ::chmod(run.src("b.png").c_str(), 0777);
+        run.settings.Set(CheckBox::chkCopyImages, 1);
+        run.Run();
+        if (round == 1) {
+            run.Run();
+        }
+        EXPECT_EQ(ModeOf(run.out("show0.html")), 0644u);
+        EXPECT_EQ(ModeOf(run.out("show2.html")), 0644u);
+        EXPECT_EQ(ModeOf(run.out("a.jpg")), 0640u);
+        EXPECT_EQ(ModeOf(run.out("b.png")), 0755u);
+    }
+    ::umask(previous);
 }
 
 } // namespace
