@@ -2,7 +2,7 @@
 
 #include "util/FileTools.h"
 #include "util/Platform.h"
-#include "util/SpecialFolders.h"
+#include "util/ShellFolders.h"
 #include "util/StartingValues.h"
 #include "window/BuildRunThread.h"
 #include "window/ControlTable.h"

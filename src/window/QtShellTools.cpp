@@ -1,6 +1,6 @@
 #include "window/QtShellTools.h"
 
-#include "util/SpecialFolders.h"
+#include "util/ShellFolders.h"
 
 #include <QDesktopServices>
 #include <QDir>
