@@ -3,7 +3,7 @@
 
 #include "window/QtShellTools.h"
 
-#include "util/SpecialFolders.h"
+#include "util/ShellFolders.h"
 
 #include <QApplication>
 #include <QDesktopServices>
