@@ -148,10 +148,17 @@ void FileFinder::Walk(Node& root, const std::string& rootDirectory) {
     }
 }
 
-void FileFinder::Replay(const Node& folder, const std::string& directory) {
-    Report(folder, directory);
-    for (const auto& [name, sub] : folder.folders) {
-        Replay(*sub, folder.path + name);
+void FileFinder::Replay(const Node& root, const std::string& rootDirectory) {
+    // Depth first like the walk, and like it without recursion.
+    std::vector<std::pair<const Node*, std::string>> pending;
+    pending.emplace_back(&root, rootDirectory);
+    while (!pending.empty()) {
+        auto [folder, directory] = std::move(pending.back());
+        pending.pop_back();
+        Report(*folder, directory);
+        for (auto sub = folder->folders.rbegin(); sub != folder->folders.rend(); ++sub) {
+            pending.emplace_back(sub->second.get(), folder->path + sub->first);
+        }
     }
 }
 

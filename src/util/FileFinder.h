@@ -50,7 +50,7 @@ private:
     struct Node;
 
     void Walk(Node& folder, const std::string& directory);
-    void Replay(const Node& folder, const std::string& directory);
+    void Replay(const Node& root, const std::string& rootDirectory);
     void Report(const Node& folder, const std::string& directory);
 
     std::string folder_;
