@@ -1,9 +1,9 @@
 #include "fuzz/PageChecks.h"
 
-#include "build/MediaPlayer.h"
-#include "build/PageText.h"
+#include "slideshow/MediaPlayer.h"
+#include "slideshow/PageText.h"
 #include "fuzz/PageDecode.h"
-#include "util/Platform.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <cstdio>

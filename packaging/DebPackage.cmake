@@ -34,10 +34,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 
 set(CPACK_SOURCE_GENERATOR TGZ)
-# Anchored at the top: src/build/ is source.
-set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/node_modules/"
-    "^${PROJECT_SOURCE_DIR}/build/"
-    "^${PROJECT_SOURCE_DIR}/out/"
-    "^${PROJECT_SOURCE_DIR}/bench/work/")
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/node_modules/" "/build/" "/out/" "/bench/work/")
 
 include(CPack)

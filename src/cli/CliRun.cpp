@@ -1,6 +1,6 @@
 #include "cli/CliRun.h"
 
-#include "build/BuildRun.h"
+#include "slideshow/BuildRun.h"
 #include "util/Failure.h"
 
 namespace vistrelle {

@@ -1,7 +1,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliRun.h"
-#include "util/Platform.h"
-#include "util/ShellFolders.h"
+#include "platform/Platform.h"
+#include "desktop/ShellFolders.h"
 #include "util/StartingValues.h"
 #include "util/Version.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/FileFinder.h"
+#include "media/FileFinder.h"
 #include "util/Log.h"
 #include "util/Settings.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "build/BuildRun.h"
+#include "slideshow/BuildRun.h"
 #include "util/Failure.h"
 
 #include <QThread>

@@ -1,8 +1,8 @@
 #include "window/MainWindow.h"
 
-#include "util/FileTools.h"
-#include "util/Platform.h"
-#include "util/ShellFolders.h"
+#include "slideshow/FileTools.h"
+#include "platform/Platform.h"
+#include "desktop/ShellFolders.h"
 #include "util/StartingValues.h"
 #include "window/BuildRunThread.h"
 #include "window/ControlTable.h"

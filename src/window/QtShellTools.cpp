@@ -1,6 +1,6 @@
 #include "window/QtShellTools.h"
 
-#include "util/ShellFolders.h"
+#include "desktop/ShellFolders.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/ShellTools.h"
+#include "desktop/ShellTools.h"
 
 namespace vistrelle {
 

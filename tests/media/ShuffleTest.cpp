@@ -2,7 +2,7 @@
 
 #include "support/FakeHost.h"
 #include "util/Failure.h"
-#include "util/FileTools.h"
+#include "slideshow/FileTools.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

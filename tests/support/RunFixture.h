@@ -1,6 +1,6 @@
 #pragma once
 
-#include "build/BuildRun.h"
+#include "slideshow/BuildRun.h"
 #include "support/FakeHost.h"
 #include "support/TempDir.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "util/Failure.h"
-#include "util/ShellTools.h"
+#include "desktop/ShellTools.h"
 
 #include <deque>
 #include <map>

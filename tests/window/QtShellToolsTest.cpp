@@ -3,7 +3,7 @@
 
 #include "window/QtShellTools.h"
 
-#include "util/ShellFolders.h"
+#include "desktop/ShellFolders.h"
 
 #include <QApplication>
 #include <QDesktopServices>

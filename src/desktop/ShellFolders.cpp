@@ -1,4 +1,4 @@
-#include "util/ShellFolders.h"
+#include "desktop/ShellFolders.h"
 
 #include <QDir>
 #include <QStandardPaths>

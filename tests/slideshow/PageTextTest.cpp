@@ -1,6 +1,6 @@
-#include "build/PageText.h"
+#include "slideshow/PageText.h"
 
-#include "build/PageWriter.h"
+#include "slideshow/PageWriter.h"
 #include "support/FakeHost.h"
 #include "support/PageFixtures.h"
 #include "support/TempDir.h"

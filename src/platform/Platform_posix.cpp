@@ -1,8 +1,8 @@
 // POSIX implementation of the platform layer (Linux, the BSDs, macOS).
 
 #include "util/Failure.h"
-#include "util/PendingFile_posix.h"
-#include "util/Platform.h"
+#include "TemporaryFile.h"
+#include "platform/Platform.h"
 
 #include <atomic>
 #include <cerrno>

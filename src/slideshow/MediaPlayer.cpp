@@ -1,4 +1,4 @@
-#include "build/MediaPlayer.h"
+#include "slideshow/MediaPlayer.h"
 
 #include <array>
 #include <utility>

@@ -1,11 +1,11 @@
-#include "build/BuildRun.h"
+#include "slideshow/BuildRun.h"
 
-#include "build/CopyNames.h"
-#include "build/PageText.h"
-#include "build/PageWriter.h"
+#include "slideshow/CopyNames.h"
+#include "slideshow/PageText.h"
+#include "slideshow/PageWriter.h"
 #include "media/MediaSearch.h"
 #include "media/Shuffle.h"
-#include "util/Platform.h"
+#include "platform/Platform.h"
 
 #include <optional>
 #include <unordered_map>

@@ -1,4 +1,4 @@
-#include "build/HtmlText.h"
+#include "slideshow/HtmlText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "build/PageWriter.h"
+#include "slideshow/PageWriter.h"
 
-#include "util/Platform.h"
+#include "platform/Platform.h"
 
 namespace vistrelle {
 

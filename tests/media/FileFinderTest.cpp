@@ -1,4 +1,4 @@
-#include "util/FileFinder.h"
+#include "media/FileFinder.h"
 
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"

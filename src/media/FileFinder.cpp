@@ -1,7 +1,7 @@
-#include "util/FileFinder.h"
+#include "media/FileFinder.h"
 
 #include "util/NameOrder.h"
-#include "util/Platform.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <unordered_set>

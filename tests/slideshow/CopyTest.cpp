@@ -1,4 +1,4 @@
-#include "build/CopyNames.h"
+#include "slideshow/CopyNames.h"
 #include "support/RunFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "build/HtmlText.h"
+#include "slideshow/HtmlText.h"
 
-#include "util/Platform.h"
+#include "platform/Platform.h"
 
 #include <array>
 #include <cstdint>

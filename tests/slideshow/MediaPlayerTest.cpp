@@ -1,4 +1,4 @@
-#include "build/MediaPlayer.h"
+#include "slideshow/MediaPlayer.h"
 
 #include "support/PageFixtures.h"
 

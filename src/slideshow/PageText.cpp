@@ -1,8 +1,8 @@
-#include "build/PageText.h"
+#include "slideshow/PageText.h"
 
-#include "build/HtmlText.h"
-#include "build/MediaPlayer.h"
-#include "util/FileTools.h"
+#include "slideshow/HtmlText.h"
+#include "slideshow/MediaPlayer.h"
+#include "slideshow/FileTools.h"
 
 namespace vistrelle {
 

@@ -1,4 +1,4 @@
-#include "util/FileTools.h"
+#include "slideshow/FileTools.h"
 
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"

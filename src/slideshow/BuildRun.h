@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/FileTools.h"
+#include "slideshow/FileTools.h"
 #include "util/Log.h"
 #include "util/Settings.h"
 #include "util/YieldHook.h"

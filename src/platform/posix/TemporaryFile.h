@@ -3,8 +3,8 @@
 // Only for Platform_posix.cpp: a file that takes its name when it is complete.
 
 #include "util/Failure.h"
-#include "util/Platform.h"
-#include "util/UnnamedFiles_posix.h"
+#include "platform/Platform.h"
+#include "UnnamedFiles.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "build/CopyNames.h"
+#include "slideshow/CopyNames.h"
 
 namespace vistrelle {
 

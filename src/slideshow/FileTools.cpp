@@ -1,6 +1,6 @@
-#include "util/FileTools.h"
+#include "slideshow/FileTools.h"
 
-#include "util/Platform.h"
+#include "platform/Platform.h"
 
 namespace vistrelle {
 
