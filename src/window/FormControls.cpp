@@ -3,6 +3,7 @@
 #include "util/StartingValues.h"
 #include "window/ControlTable.h"
 #include "window/LogView.h"
+#include "window/PushButton.h"
 #include "window/TabControl.h"
 
 #include <QApplication>
@@ -43,11 +44,7 @@ QWidget* MakeControl(const ControlPlace& control, QWidget* parent,
         return field;
     }
     case ControlKind::Button: {
-        auto* button = new QPushButton(caption, parent);
-        // Enter and Escape press no button of the window.
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        return button;
+        return new PushButton(caption, parent);
     }
     case ControlKind::CheckBox: {
         auto* box = new QCheckBox(caption, parent);

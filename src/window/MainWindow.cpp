@@ -1,8 +1,8 @@
 #include "window/MainWindow.h"
 
-#include "slideshow/FileTools.h"
-#include "platform/Platform.h"
 #include "desktop/ShellFolders.h"
+#include "platform/Platform.h"
+#include "slideshow/FileTools.h"
 #include "util/StartingValues.h"
 #include "window/BuildRunThread.h"
 #include "window/ControlTable.h"
@@ -187,6 +187,13 @@ void MainWindow::Command2_Click() {
     if (run_) {
         return; // the button is disabled while a run goes on
     }
+    // Disabling a focused button hands the focus on to the next field, which selects all of
+    // its text there: the next key press would replace the folder. Nothing holds the focus
+    // during the run instead, and the button takes it back at the end.
+    focusBackToCommand2_ = controls_.Command2->hasFocus();
+    if (focusBackToCommand2_) {
+        controls_.Command2->clearFocus();
+    }
     controls_.Command2->setEnabled(false);
     if (!files_) {
         files_ = services_.random ? std::make_unique<FileTools>(*services_.random)
@@ -217,6 +224,10 @@ void MainWindow::RunEnded() {
     } else if (outcome.result.completed) {
         controls_.cmdStart->setProperty("Tag", FromUtf8(outcome.result.firstPagePath));
         controls_.Command2->setEnabled(true);
+        // Unless the user has put the focus somewhere else in the meantime.
+        if (focusBackToCommand2_ && focusWidget() == nullptr) {
+            controls_.Command2->setFocus(Qt::OtherFocusReason);
+        }
     }
     emit runFinished();
     if (closeWhenStopped_ && !outcome.failure) {

@@ -67,6 +67,7 @@ private:
     std::unique_ptr<FileTools> files_;
     std::unique_ptr<BuildRunThread> run_;
     bool closeWhenStopped_ = false;
+    bool focusBackToCommand2_ = false;
 };
 
 } // namespace vistrelle

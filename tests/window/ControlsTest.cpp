@@ -286,6 +286,34 @@ private slots:
         QVERIFY(window->isVisible());
     }
 
+    // Enter and Return on a focused button press it, as Space does; Escape still presses none.
+    void enterOnAFocusedButtonPressesIt() {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        struct Press {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int clicks;
+        };
+        const Press presses[] = {
+            {Qt::Key_Return, Qt::NoModifier, 1},      {Qt::Key_Enter, Qt::KeypadModifier, 1},
+            {Qt::Key_Space, Qt::NoModifier, 1},       {Qt::Key_Escape, Qt::NoModifier, 0},
+            {Qt::Key_Return, Qt::ControlModifier, 0}, {Qt::Key_Return, Qt::AltModifier, 0},
+        };
+        // "Create slideshow" is pressed this way in the run tests, with folders of their own.
+        for (const char* name : {"Command1", "Command3", "cmdStart"}) {
+            auto* button = qobject_cast<QPushButton*>(Control(name));
+            for (const Press& press : presses) {
+                button->setFocus(Qt::TabFocusReason);
+                QSignalSpy clicked(button, &QPushButton::clicked);
+                QTest::keyClick(button, press.key, press.modifiers);
+                QVERIFY2(clicked.count() == press.clicks,
+                         qPrintable(QStringLiteral("%1, key %2").arg(name).arg(press.key)));
+            }
+        }
+        QVERIFY(window->isVisible());
+    }
+
     void theColours() {
         const QImage shot = window->grab().toImage();
         QCOMPARE(shot.size(), QSize(416, 358));

@@ -5,6 +5,7 @@
 #include "WindowHarness.h"
 #include "support/PageFixtures.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstring>
 
 using namespace vistrelle;
@@ -174,6 +176,57 @@ private slots:
         QCOMPARE(h.Lines(), both);
         QCOMPARE(h.Tag(), QString::fromStdString(f.Path("out2/show0.html")));
         QVERIFY(h.ending.empty());
+    }
+
+    // Space and Enter on "Create slideshow" run it, and the focus comes back to the button:
+    // pressing either again runs again, and no field is typed into on the way.
+    void theFocusComesBackToTheButtonThatStartedTheRun() {
+        Folders f;
+        f.Write("src/a.png");
+        test::WindowHarness h;
+        h.Open().show();
+        h.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(h.window.get()));
+        SetFolders(h, f.Path("src"), f.Path("out"));
+        QPushButton* command2 = Button(h, "Command2");
+        command2->setFocus(Qt::TabFocusReason);
+        QSignalSpy finished(h.window.get(), &MainWindow::runFinished);
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+            const int runs = static_cast<int>(finished.count());
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QTRY_COMPARE_WITH_TIMEOUT(finished.count(), runs + 1, 60000);
+            QCOMPARE(QApplication::focusWidget(), command2);
+            for (QLineEdit* field : h.window->findChildren<QLineEdit*>()) {
+                QVERIFY2(!field->hasSelectedText(), qPrintable(field->objectName()));
+            }
+        }
+        QCOMPARE(Field(h, "Text2")->text(), QString::fromStdString(f.Path("out")));
+        QCOMPARE(Field(h, "Text1")->text(), QString::fromStdString(f.Path("src")));
+        QVERIFY(h.ending.empty());
+        const auto lines = h.Lines();
+        QCOMPARE(lines.front(), std::string("DONE!"));
+        QCOMPARE(std::count(lines.begin(), lines.end(), std::string("DONE!")), 4);
+    }
+
+    // The user who moves the focus during a run keeps it where they put it.
+    void theFocusStaysWhereTheUserPutItDuringARun() {
+        Folders f;
+        f.Write("src/a.png");
+        test::WindowHarness h;
+        h.Open().show();
+        h.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(h.window.get()));
+        SetFolders(h, f.Path("src"), f.Path("out"));
+        Button(h, "Command2")->setFocus(Qt::TabFocusReason);
+        h.gate.HoldAt(1);
+        QSignalSpy finished(h.window.get(), &MainWindow::runFinished);
+        QTest::keyClick(Button(h, "Command2"), Qt::Key_Space);
+        QVERIFY(h.gate.WaitUntilHeld());
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+        Field(h, "txtBGColor")->setFocus(Qt::MouseFocusReason);
+        h.gate.Release();
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(QApplication::focusWidget(), Field(h, "txtBGColor"));
     }
 
     void aSettingChangedBetweenTwoPagesShowsOnlyInLaterPages() {
