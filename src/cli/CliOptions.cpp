@@ -2,28 +2,96 @@
 
 #include "util/StartingValues.h"
 
-#include <functional>
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <string_view>
 
 namespace vistrelle {
 
 namespace {
 
-struct Switch {
-    const char* on;
-    const char* off; // nullptr when there is no negative form
-    CheckBox box;
+enum class Takes { Nothing, Value };
+enum class Effect { Tick, Clear, SetText, SetMediaSize, Quiet, Help, Version };
+
+struct Flag {
+    std::string_view name;
+    std::string_view shortName; // "" when there is none
+    Takes takes = Takes::Nothing;
+    std::string_view valueName; // how the help names the value
+    Effect effect = Effect::Quiet;
+    CheckBox box{};
+    TextField field{};
+    std::string_view help;
 };
 
-constexpr Switch kSwitches[] = {
-    {"--subdirs", nullptr, CheckBox::chkSubdirs},
-    {"--copy", nullptr, CheckBox::chkCopyImages},
-    {"--shuffle", nullptr, CheckBox::chkShuffle},
-    {"--fit-width", "--no-fit-width", CheckBox::chkFitHoriz},
-    {"--fit-height", "--no-fit-height", CheckBox::chkFitVertic},
-    {"--filename", nullptr, CheckBox::chkIncludeFilenameInSlide},
-    {"--no-transition", nullptr, CheckBox::chkUseTrans},
-    {"--no-auto-move", nullptr, CheckBox::chkAutoMove},
+// The settings' flags, in the settings table's order. A setting without a flag of some kind
+// has "" there; those rows are dropped below.
+#define VISTRELLE_CHECK_FLAGS(name, starting, flag, help, offFlag, offHelp)                        \
+    {flag, "", Takes::Nothing, "", Effect::Tick, CheckBox::name, {}, help},                        \
+        {offFlag, "", Takes::Nothing, "", Effect::Clear, CheckBox::name, {}, offHelp},
+#define VISTRELLE_TEXT_FLAG(name, starting, flag, valueName, help, ticks)                          \
+    {flag, "", Takes::Value, valueName, Effect::SetText, {}, TextField::name, help},
+constexpr Flag kSettingRows[] = {VISTRELLE_SETTINGS(VISTRELLE_CHECK_FLAGS, VISTRELLE_TEXT_FLAG)};
+#undef VISTRELLE_CHECK_FLAGS
+#undef VISTRELLE_TEXT_FLAG
+
+// The flags of the tool itself, listed after the settings'.
+constexpr Flag kToolFlags[] = {
+    {"--media-size",
+     "",
+     Takes::Value,
+     "N",
+     Effect::SetMediaSize,
+     {},
+     {},
+     "video display size, 0 to 7 or the entry's text (default: 0,\n"
+     "\"Default\"); 1 \"Half size\", 2 \"Double Size\", 3 \"Full screen\",\n"
+     "4 \"Fit in\", 5 \"1/16 screen\", 6 \"1/4 screen\", 7 \"1/2 screen\""},
+    {"--quiet", "-q", Takes::Nothing, "", Effect::Quiet, {}, {}, "print no log lines"},
+    {"--help", "-h", Takes::Nothing, "", Effect::Help, {}, {}, "show this help and exit"},
+    {"--version", "", Takes::Nothing, "", Effect::Version, {}, {}, "show the version and exit"},
 };
+
+constexpr bool IsFlag(const Flag& row) {
+    return !row.name.empty();
+}
+
+constexpr std::size_t kFlagCount =
+    std::count_if(std::begin(kSettingRows), std::end(kSettingRows), IsFlag) + std::size(kToolFlags);
+
+constexpr std::array<Flag, kFlagCount> kFlags = [] {
+    std::array<Flag, kFlagCount> flags{};
+    auto end =
+        std::copy_if(std::begin(kSettingRows), std::end(kSettingRows), flags.begin(), IsFlag);
+    std::copy(std::begin(kToolFlags), std::end(kToolFlags), end);
+    return flags;
+}();
+
+constexpr bool FlagsAreSound() {
+    for (std::size_t i = 0; i < kFlags.size(); ++i) {
+        if ((kFlags[i].takes == Takes::Value) == kFlags[i].valueName.empty()) {
+            return false; // the help names a value exactly when the flag takes one
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (kFlags[i].name == kFlags[j].name) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(FlagsAreSound(), "every flag is listed once, with a value name when it takes one");
+
+// The column where the help of every flag starts.
+constexpr std::size_t kHelpColumn = 23;
+
+const Flag* FindFlag(std::string_view name) {
+    const auto found = std::find_if(kFlags.begin(), kFlags.end(), [&](const Flag& flag) {
+        return flag.name == name || (!flag.shortName.empty() && flag.shortName == name);
+    });
+    return found != kFlags.end() ? &*found : nullptr;
+}
 
 std::optional<int> MediaSizeFrom(const std::string& value) {
     for (std::size_t k = 0; k < kMediaSizeEntries.size(); ++k) {
@@ -51,101 +119,130 @@ CliOptions Defaults(const std::string& source, const std::string& output) {
     return options;
 }
 
+// What the flag does to `options`; an error text when its value will not do.
+std::string Apply(const Flag& flag, const std::string& value, CliOptions& options) {
+    switch (flag.effect) {
+    case Effect::Tick:
+        options.checks[flag.box] = true;
+        break;
+    case Effect::Clear:
+        options.checks[flag.box] = false;
+        break;
+    case Effect::SetText:
+        options.texts[flag.field] = value;
+        if (const auto box = SettingOf(flag.field).ticks) {
+            options.checks[*box] = true;
+        }
+        break;
+    case Effect::SetMediaSize:
+        if (const auto size = MediaSizeFrom(value)) {
+            options.mediaSize = *size;
+        } else {
+            return "must be 0 to 7 or one of the list's entries, not \"" + value + "\"";
+        }
+        break;
+    case Effect::Quiet:
+        options.quiet = true;
+        break;
+    case Effect::Help:
+        options.help = true;
+        break;
+    case Effect::Version:
+        options.version = true;
+        break;
+    }
+    return {};
+}
+
+const char* OnOff(bool on) {
+    return on ? "on" : "off";
+}
+
+// The starting value a flag changes, as the help shows it; "" for a flag that only turns
+// something off or whose help says it already.
+std::string DefaultOf(const Flag& flag, const CliOptions& defaults) {
+    switch (flag.effect) {
+    case Effect::Tick:
+        return std::string(" (default: ") + OnOff(defaults.checks.at(flag.box)) + ")";
+    case Effect::SetText: {
+        const TextFieldSetting& setting = SettingOf(flag.field);
+        const std::string& text = defaults.texts.at(flag.field);
+        if (setting.valueName == "DIR") {
+            return " (default: " + text + ")"; // a path, shown as this machine gives it
+        }
+        std::string shown = " (default: ";
+        if (setting.ticks) {
+            shown += std::string(OnOff(defaults.checks.at(*setting.ticks))) + ", ";
+        }
+        return shown + "\"" + text + "\")";
+    }
+    case Effect::Clear:
+    case Effect::SetMediaSize:
+    case Effect::Quiet:
+    case Effect::Help:
+    case Effect::Version:
+        break;
+    }
+    return {};
+}
+
+// One flag's lines: the flag and its value's name, then its help from the help column on.
+std::string HelpLines(const Flag& flag, const CliOptions& defaults) {
+    std::string text = "  " + std::string(flag.name);
+    if (flag.takes == Takes::Value) {
+        text += " " + std::string(flag.valueName);
+    }
+    if (flag.help.empty()) {
+        return text + "\n";
+    }
+    text.resize(std::max(text.size() + 1, kHelpColumn), ' ');
+    for (const char c : flag.help) {
+        text += c;
+        if (c == '\n') {
+            text.append(kHelpColumn, ' ');
+        }
+    }
+    return text + DefaultOf(flag, defaults) + "\n";
+}
+
 } // namespace
 
 ParseResult ParseCliOptions(const std::vector<std::string>& arguments,
                             const std::string& defaultSource, const std::string& defaultOutput) {
     CliOptions options = Defaults(defaultSource, defaultOutput);
     ParseResult result;
-
-    // Flags that take a value, and where it goes.
-    const std::map<std::string, std::function<bool(const std::string&)>> valued = {
-        {"--source",
-         [&](const std::string& v) { return options.texts[TextField::Text1] = v, true; }},
-        {"--output",
-         [&](const std::string& v) { return options.texts[TextField::Text2] = v, true; }},
-        {"--transition",
-         [&](const std::string& v) {
-             options.checks[CheckBox::chkUseTrans] = true;
-             options.texts[TextField::txtTransitionDuration] = v;
-             return true;
-         }},
-        {"--auto-move",
-         [&](const std::string& v) {
-             options.checks[CheckBox::chkAutoMove] = true;
-             options.texts[TextField::txtRotationDuration] = v;
-             return true;
-         }},
-        {"--bgcolor",
-         [&](const std::string& v) { return options.texts[TextField::txtBGColor] = v, true; }},
-        {"--border",
-         [&](const std::string& v) { return options.texts[TextField::txtBorderSize] = v, true; }},
-        {"--media-size",
-         [&](const std::string& v) {
-             const auto size = MediaSizeFrom(v);
-             if (size) {
-                 options.mediaSize = *size;
-             }
-             return size.has_value();
-         }},
-    };
-
     for (std::size_t k = 0; k < arguments.size(); ++k) {
-        std::string flag = arguments[k];
+        std::string name = arguments[k];
         std::optional<std::string> inlineValue;
-        if (flag.rfind("--", 0) == 0) {
-            const auto equals = flag.find('=');
+        if (name.rfind("--", 0) == 0) {
+            const auto equals = name.find('=');
             if (equals != std::string::npos) {
-                inlineValue = flag.substr(equals + 1);
-                flag.resize(equals);
+                inlineValue = name.substr(equals + 1);
+                name.resize(equals);
             }
         }
-        if (const auto target = valued.find(flag); target != valued.end()) {
-            std::string value;
+        const Flag* flag = FindFlag(name);
+        if (flag == nullptr) {
+            result.error = "unknown option " + arguments[k];
+            return result;
+        }
+        std::string value;
+        if (flag->takes == Takes::Nothing && inlineValue) {
+            result.error = name + ": takes no value";
+            return result;
+        }
+        if (flag->takes == Takes::Value) {
             if (inlineValue) {
                 value = *inlineValue;
             } else if (k + 1 < arguments.size()) {
                 value = arguments[++k];
             } else {
-                result.error = "missing value for " + flag;
+                result.error = name + ": needs a value";
                 return result;
             }
-            if (!target->second(value)) {
-                result.error =
-                    "media size must be 0 to 7 or one of the list's entries, not \"" + value + "\"";
-                return result;
-            }
-            continue;
         }
-        if (inlineValue) {
-            result.error = "unknown option " + arguments[k];
-            return result;
-        }
-        if (flag == "--quiet" || flag == "-q") {
-            options.quiet = true;
-            continue;
-        }
-        if (flag == "--help" || flag == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (flag == "--version") {
-            options.version = true;
-            continue;
-        }
-        bool known = false;
-        for (const auto& sw : kSwitches) {
-            const bool negativeOnly = std::string_view(sw.on).rfind("--no-", 0) == 0;
-            if (flag == sw.on) {
-                options.checks[sw.box] = !negativeOnly;
-                known = true;
-            } else if (sw.off != nullptr && flag == sw.off) {
-                options.checks[sw.box] = false;
-                known = true;
-            }
-        }
-        if (!known) {
-            result.error = "unknown option " + flag;
+        if (std::string error = Apply(*flag, value, options); !error.empty()) {
+            result.error = name + ": " + error;
             return result;
         }
     }
@@ -154,38 +251,16 @@ ParseResult ParseCliOptions(const std::vector<std::string>& arguments,
 }
 
 std::string CliUsage(const std::string& defaultSource, const std::string& defaultOutput) {
+    const CliOptions defaults = Defaults(defaultSource, defaultOutput);
     std::string text;
     text += "Usage: vistrelle-cli [OPTION]...\n";
     text += "Turns a folder of pictures and video clips into a browser slideshow: one HTML page\n";
     text += "per media file (show0.html, show1.html, ...) and a closing page.\n\n";
     text += "Options (defaults are the window's starting values):\n";
-    text += "  --source DIR         folder that holds the media (default: " + defaultSource + ")\n";
-    text +=
-        "  --output DIR         folder that receives the pages (default: " + defaultOutput + ")\n";
-    text += "  --subdirs            search sub-folders too (default: off)\n";
-    text += "  --copy               copy every media file into the output folder (default: off)\n";
-    text += "  --shuffle            put the slides into random order (default: off)\n";
-    text += "  --fit-width          stretch pictures to the page width (default: off)\n";
-    text += "  --no-fit-width\n";
-    text += "  --fit-height         stretch pictures to the page height (default: on)\n";
-    text += "  --no-fit-height\n";
-    text += "  --transition TEXT    transition effect of TEXT seconds (default: on, \"3\")\n";
-    text += "  --no-transition      no transition effect\n";
-    text +=
-        "  --auto-move TEXT     picture pages switch on after TEXT seconds (default: on, \"12\")\n";
-    text += "  --no-auto-move       picture pages wait for a click\n";
-    text += "  --filename           show the file name under the picture or video (default: off)\n";
-    text += "  --bgcolor TEXT       background colour of the pages (default: \"FFFFFF\")\n";
-    text += "  --border TEXT        border width of the pictures (default: \"0\")\n";
-    text += "  --media-size N       video display size, 0 to 7 or the entry's text (default: 0,\n";
-    text += "                       \"Default\"); 1 \"Half size\", 2 \"Double Size\", 3 \"Full "
-            "screen\",\n";
-    text += "                       4 \"Fit in\", 5 \"1/16 screen\", 6 \"1/4 screen\", 7 \"1/2 "
-            "screen\"\n";
-    text += "  --quiet              print no log lines\n";
-    text += "  --help               show this help and exit\n";
-    text += "  --version            show the version and exit\n\n";
-    text += "Texts are used as given. Log lines go to standard output, oldest first.\n";
+    for (const Flag& flag : kFlags) {
+        text += HelpLines(flag, defaults);
+    }
+    text += "\nTexts are used as given. Log lines go to standard output, oldest first.\n";
     text += "Exit status: 0 on success, 1 when the build fails, 2 on a usage error.\n";
     return text;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/StartingValues.h"
+#include "util/Settings.h"
 #include "window/Twips.h"
 
 #include <array>
@@ -17,7 +17,7 @@ enum class ControlKind { Label, TextField, Button, CheckBox, TabControl, ListBox
 struct ControlPlace {
     std::string_view name;
     ControlKind kind;
-    // The caption, or a text field's starting text.
+    // The caption; a text field has none, it starts with its text from the settings table.
     std::string_view caption;
     int page;
     TwipsRect place;
@@ -33,7 +33,7 @@ inline constexpr std::array<std::string_view, 3> kPageCaptions = {
     "Design settings",
 };
 
-inline constexpr std::array<ControlPlace, 26> kControls = {{
+inline constexpr auto kControls = std::to_array<ControlPlace>({
     {"Label1", ControlKind::Label, "File location:", 0, {120, 120, 1815, 255}, 0},
     {"Text1", ControlKind::TextField, "", 0, {120, 360, 4095, 285}, 1},
     {"Command1", ControlKind::Button, "...", 0, {4320, 360, 255, 255}, 2},
@@ -52,24 +52,14 @@ inline constexpr std::array<ControlPlace, 26> kControls = {{
      1,
      {120, 480, 3135, 255},
      12},
-    {"txtTransitionDuration",
-     ControlKind::TextField,
-     starting::txtTransitionDuration,
-     1,
-     {3360, 480, 615, 285},
-     13},
+    {"txtTransitionDuration", ControlKind::TextField, "", 1, {3360, 480, 615, 285}, 13},
     {"chkAutoMove",
      ControlKind::CheckBox,
      "Automatically switch to next image after",
      1,
      {120, 840, 3135, 255},
      14},
-    {"txtRotationDuration",
-     ControlKind::TextField,
-     starting::txtRotationDuration,
-     1,
-     {3360, 840, 615, 285},
-     15},
+    {"txtRotationDuration", ControlKind::TextField, "", 1, {3360, 840, 615, 285}, 15},
     {"chkIncludeFilenameInSlide",
      ControlKind::CheckBox,
      "Include filename in slide",
@@ -82,14 +72,35 @@ inline constexpr std::array<ControlPlace, 26> kControls = {{
     {"Label5", ControlKind::Label, "Media size", 2, {120, 1080, 750, 195}, 23},
     {"cmbMediaSize", ControlKind::DropDown, "", 2, {990, 1020, 2055, 315}, 24},
     {"Label3", ControlKind::Label, "Background color", 3, {240, 480, 1260, 195}, 18},
-    {"txtBGColor", ControlKind::TextField, starting::txtBGColor, 3, {1680, 480, 975, 285}, 20},
+    {"txtBGColor", ControlKind::TextField, "", 3, {1680, 480, 975, 285}, 20},
     {"Label4", ControlKind::Label, "Border size", 3, {240, 840, 780, 195}, 19},
-    {"txtBorderSize",
-     ControlKind::TextField,
-     starting::txtBorderSize,
-     3,
-     {1680, 840, 975, 285},
-     21},
-}};
+    {"txtBorderSize", ControlKind::TextField, "", 3, {1680, 840, 975, 285}, 21},
+});
+
+constexpr bool HasControl(std::string_view name, ControlKind kind) {
+    for (const ControlPlace& control : kControls) {
+        if (control.name == name && control.kind == kind) {
+            return true;
+        }
+    }
+    return false;
+}
+
+constexpr bool EverySettingHasItsControl() {
+    for (const CheckBoxSetting& setting : kCheckBoxSettings) {
+        if (!HasControl(setting.name, ControlKind::CheckBox)) {
+            return false;
+        }
+    }
+    for (const TextFieldSetting& setting : kTextFieldSettings) {
+        if (!HasControl(setting.name, ControlKind::TextField)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+static_assert(EverySettingHasItsControl(),
+              "every check box and text field of util/SettingsTable.h needs its place here");
 
 } // namespace vistrelle

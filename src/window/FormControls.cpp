@@ -149,7 +149,8 @@ void ChooseFont(QWidget* form, const std::map<std::string_view, QWidget*>& made)
     }
 }
 
-template <typename T> T* Get(const std::map<std::string_view, QWidget*>& made, const char* name) {
+template <typename T>
+T* Get(const std::map<std::string_view, QWidget*>& made, std::string_view name) {
     return static_cast<T*>(made.at(name));
 }
 
@@ -212,14 +213,13 @@ FormControls BuildForm(QWidget* form) {
     c.Label4 = Get<QLabel>(made, "Label4");
     c.txtBorderSize = Get<QLineEdit>(made, "txtBorderSize");
 
-    c.chkSubdirs->setChecked(starting::chkSubdirs);
-    c.chkCopyImages->setChecked(starting::chkCopyImages);
-    c.chkShuffle->setChecked(starting::chkShuffle);
-    c.chkFitHoriz->setChecked(starting::chkFitHoriz);
-    c.chkFitVertic->setChecked(starting::chkFitVertic);
-    c.chkUseTrans->setChecked(starting::chkUseTrans);
-    c.chkAutoMove->setChecked(starting::chkAutoMove);
-    c.chkIncludeFilenameInSlide->setChecked(starting::chkIncludeFilenameInSlide);
+    // The settings start as their table says; each control is found by its name.
+    for (const CheckBoxSetting& setting : kCheckBoxSettings) {
+        Get<QCheckBox>(made, setting.name)->setChecked(setting.starting);
+    }
+    for (const TextFieldSetting& setting : kTextFieldSettings) {
+        Get<QLineEdit>(made, setting.name)->setText(Caption(setting.starting));
+    }
     return c;
 }
 

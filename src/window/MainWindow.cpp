@@ -32,7 +32,7 @@ constexpr int kShowNormal = 1;
 // How often new log lines are handed to List1 while a run goes on: once a frame.
 constexpr int kLogIntervalMs = 16;
 
-QString FromUtf8(const std::string& text) {
+QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -93,33 +93,17 @@ MainWindow::~MainWindow() {
 // The snapshot the run reads follows every control as it changes, on this thread, so a read
 // from the run's thread gives the control's state at that moment.
 void MainWindow::FollowControls() {
-    const std::pair<CheckBox, QCheckBox*> boxes[] = {
-        {CheckBox::chkSubdirs, controls_.chkSubdirs},
-        {CheckBox::chkCopyImages, controls_.chkCopyImages},
-        {CheckBox::chkShuffle, controls_.chkShuffle},
-        {CheckBox::chkFitHoriz, controls_.chkFitHoriz},
-        {CheckBox::chkFitVertic, controls_.chkFitVertic},
-        {CheckBox::chkUseTrans, controls_.chkUseTrans},
-        {CheckBox::chkAutoMove, controls_.chkAutoMove},
-        {CheckBox::chkIncludeFilenameInSlide, controls_.chkIncludeFilenameInSlide},
-    };
-    for (const auto& [box, control] : boxes) {
+    for (const CheckBox box : kCheckBoxes) {
+        auto* control = findChild<QCheckBox*>(FromUtf8(ControlName(box)));
         settings_.Set(box, CheckValue(control->checkState()));
         connect(control, &QCheckBox::stateChanged, this,
-                [this, box = box](int state) { settings_.Set(box, CheckValue(state)); });
+                [this, box](int state) { settings_.Set(box, CheckValue(state)); });
     }
-    const std::pair<TextField, QLineEdit*> fields[] = {
-        {TextField::Text1, controls_.Text1},
-        {TextField::Text2, controls_.Text2},
-        {TextField::txtTransitionDuration, controls_.txtTransitionDuration},
-        {TextField::txtRotationDuration, controls_.txtRotationDuration},
-        {TextField::txtBGColor, controls_.txtBGColor},
-        {TextField::txtBorderSize, controls_.txtBorderSize},
-    };
-    for (const auto& [field, control] : fields) {
+    for (const TextField field : kTextFields) {
+        auto* control = findChild<QLineEdit*>(FromUtf8(ControlName(field)));
         settings_.Set(field, ToUtf8(control->text()));
         connect(control, &QLineEdit::textChanged, this,
-                [this, field = field](const QString& text) { settings_.Set(field, ToUtf8(text)); });
+                [this, field](const QString& text) { settings_.Set(field, ToUtf8(text)); });
     }
     settings_.SetMediaSizeIndex(controls_.cmbMediaSize->currentIndex());
     connect(controls_.cmbMediaSize, &QComboBox::currentIndexChanged, this,

@@ -24,14 +24,9 @@ public:
     int MediaSizeIndex() override;
 
 private:
-    static constexpr std::size_t kCheckBoxes =
-        static_cast<std::size_t>(CheckBox::chkIncludeFilenameInSlide) + 1;
-    static constexpr std::size_t kTextFields =
-        static_cast<std::size_t>(TextField::txtBorderSize) + 1;
-
     std::mutex mutex_;
-    std::array<int, kCheckBoxes> values_{};
-    std::array<std::string, kTextFields> texts_;
+    std::array<int, kCheckBoxCount> values_{};
+    std::array<std::string, kTextFieldCount> texts_;
     int mediaSizeIndex_ = -1;
 };
 

@@ -79,22 +79,85 @@ TEST(CliOptionsTest, MediaSizeByPositionOrByEntry) {
     }
 }
 
-TEST(CliOptionsTest, UsageErrors) {
-    const std::vector<std::vector<std::string>> bad = {
-        {"--media-size", "8"},
-        {"--media-size", "-1"},
-        {"--media-size", "double size"},
-        {"--media-size"},
-        {"--source"},
-        {"--bogus"},
-        {"--copy=yes"},
-        {"plain"},
+TEST(CliOptionsTest, UsageErrorsNameTheFlagAtFault) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* error;
+    } cases[] = {
+        {{"--media-size", "8"},
+         "--media-size: must be 0 to 7 or one of the list's entries, not \"8\""},
+        {{"--media-size", "-1"},
+         "--media-size: must be 0 to 7 or one of the list's entries, not \"-1\""},
+        {{"--media-size", "double size"},
+         "--media-size: must be 0 to 7 or one of the list's entries, not \"double size\""},
+        {{"--media-size=", "0"},
+         "--media-size: must be 0 to 7 or one of the list's entries, not \"\""},
+        {{"--media-size"}, "--media-size: needs a value"},
+        {{"--source"}, "--source: needs a value"},
+        {{"--subdirs", "--output"}, "--output: needs a value"},
+        {{"--bgcolor"}, "--bgcolor: needs a value"},
+        {{"--transition"}, "--transition: needs a value"},
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--bogus=1"}, "unknown option --bogus=1"},
+        {{"--copy=yes"}, "--copy: takes no value"},
+        {{"--no-transition="}, "--no-transition: takes no value"},
+        {{"--quiet=1"}, "--quiet: takes no value"},
+        {{"-q=1"}, "unknown option -q=1"},
+        {{"plain"}, "unknown option plain"},
+        {{""}, "unknown option "},
     };
-    for (const auto& arguments : bad) {
-        const ParseResult result = ParseCliOptions(arguments, "", "");
-        EXPECT_FALSE(result.options.has_value()) << arguments.front();
-        EXPECT_FALSE(result.error.empty());
+    for (const auto& c : cases) {
+        const ParseResult result = ParseCliOptions(c.arguments, "", "");
+        EXPECT_FALSE(result.options.has_value()) << c.arguments.back();
+        EXPECT_EQ(result.error, c.error);
     }
+}
+
+TEST(CliOptionsTest, ShortFormsAndValuesThatLookLikeFlags) {
+    const CliOptions options = Parse({"-q", "-h", "--bgcolor", "--copy", "--border=--x"});
+    EXPECT_TRUE(options.quiet);
+    EXPECT_TRUE(options.help);
+    EXPECT_EQ(options.texts.at(TextField::txtBGColor), "--copy");
+    EXPECT_FALSE(options.checks.at(CheckBox::chkCopyImages));
+    EXPECT_EQ(options.texts.at(TextField::txtBorderSize), "--x");
+    EXPECT_TRUE(Parse({"--version"}).version);
+}
+
+TEST(CliOptionsTest, HelpInFull) {
+    const std::string expected =
+        "Usage: vistrelle-cli [OPTION]...\n"
+        "Turns a folder of pictures and video clips into a browser slideshow: one HTML page\n"
+        "per media file (show0.html, show1.html, ...) and a closing page.\n"
+        "\n"
+        "Options (defaults are the window's starting values):\n"
+        "  --source DIR         folder that holds the media (default: /p)\n"
+        "  --output DIR         folder that receives the pages (default: /d/Slidehsow)\n"
+        "  --subdirs            search sub-folders too (default: off)\n"
+        "  --copy               copy every media file into the output folder (default: off)\n"
+        "  --shuffle            put the slides into random order (default: off)\n"
+        "  --fit-width          stretch pictures to the page width (default: off)\n"
+        "  --no-fit-width\n"
+        "  --fit-height         stretch pictures to the page height (default: on)\n"
+        "  --no-fit-height\n"
+        "  --transition TEXT    transition effect of TEXT seconds (default: on, \"3\")\n"
+        "  --no-transition      no transition effect\n"
+        "  --auto-move TEXT     picture pages switch on after TEXT seconds (default: on, \"12\")\n"
+        "  --no-auto-move       picture pages wait for a click\n"
+        "  --filename           show the file name under the picture or video (default: off)\n"
+        "  --bgcolor TEXT       background colour of the pages (default: \"FFFFFF\")\n"
+        "  --border TEXT        border width of the pictures (default: \"0\")\n"
+        "  --media-size N       video display size, 0 to 7 or the entry's text (default: 0,\n"
+        "                       \"Default\"); 1 \"Half size\", 2 \"Double Size\", 3 \"Full "
+        "screen\",\n"
+        "                       4 \"Fit in\", 5 \"1/16 screen\", 6 \"1/4 screen\", 7 \"1/2 "
+        "screen\"\n"
+        "  --quiet              print no log lines\n"
+        "  --help               show this help and exit\n"
+        "  --version            show the version and exit\n"
+        "\n"
+        "Texts are used as given. Log lines go to standard output, oldest first.\n"
+        "Exit status: 0 on success, 1 when the build fails, 2 on a usage error.\n";
+    EXPECT_EQ(CliUsage("/p", "/d/Slidehsow"), expected);
 }
 
 TEST(CliOptionsTest, HelpNamesEveryFlagAndItsDefault) {

@@ -222,9 +222,11 @@ private slots:
 
     void textFieldsTakeTextOfAnyLength() {
         const QString longText(100000, QLatin1Char('x'));
-        for (const char* name : {"Text1", "Text2", "txtTransitionDuration", "txtRotationDuration",
-                                 "txtBGColor", "txtBorderSize"}) {
-            auto* field = window->findChild<QLineEdit*>(QString::fromLatin1(name));
+        for (const TextField setting : kTextFields) {
+            const std::string_view name = ControlName(setting);
+            auto* field = window->findChild<QLineEdit*>(
+                QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+            QVERIFY(field != nullptr);
             field->setText(longText);
             QCOMPARE(field->text().size(), longText.size());
         }

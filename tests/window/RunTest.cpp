@@ -102,8 +102,11 @@ private:
     static QLineEdit* Field(test::WindowHarness& h, const char* name) {
         return h.window->findChild<QLineEdit*>(QString::fromLatin1(name));
     }
-    static QCheckBox* Box(test::WindowHarness& h, const char* name) {
-        return h.window->findChild<QCheckBox*>(QString::fromLatin1(name));
+    static QString QtName(std::string_view name) {
+        return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    }
+    static QCheckBox* Box(test::WindowHarness& h, std::string_view name) {
+        return h.window->findChild<QCheckBox*>(QtName(name));
     }
     static void SetFolders(test::WindowHarness& h, const std::string& source,
                            const std::string& output) {
@@ -270,18 +273,9 @@ private slots:
         test::WindowHarness h;
         h.Open();
         SettingsReader& settings = h.window->Settings();
-        const std::pair<CheckBox, const char*> boxes[] = {
-            {CheckBox::chkSubdirs, "chkSubdirs"},
-            {CheckBox::chkCopyImages, "chkCopyImages"},
-            {CheckBox::chkShuffle, "chkShuffle"},
-            {CheckBox::chkFitHoriz, "chkFitHoriz"},
-            {CheckBox::chkFitVertic, "chkFitVertic"},
-            {CheckBox::chkUseTrans, "chkUseTrans"},
-            {CheckBox::chkAutoMove, "chkAutoMove"},
-            {CheckBox::chkIncludeFilenameInSlide, "chkIncludeFilenameInSlide"},
-        };
-        for (const auto& [box, name] : boxes) {
-            QCheckBox* control = Box(h, name);
+        for (const CheckBox box : kCheckBoxes) {
+            QCheckBox* control = Box(h, ControlName(box));
+            QVERIFY(control != nullptr);
             control->setTristate(true);
             for (const auto& [state, value] : {std::pair{Qt::Checked, 1},
                                                {Qt::Unchecked, 0},
@@ -292,22 +286,17 @@ private slots:
             }
             // Changing one box changes no other.
             control->setCheckState(Qt::Unchecked);
-            for (const auto& [other, otherName] : boxes) {
-                QCOMPARE(settings.Value(other), Box(h, otherName)->isChecked() ? 1 : 0);
+            for (const CheckBox other : kCheckBoxes) {
+                QCOMPARE(settings.Value(other), Box(h, ControlName(other))->isChecked() ? 1 : 0);
             }
         }
-        const std::pair<TextField, const char*> fields[] = {
-            {TextField::Text1, "Text1"},
-            {TextField::Text2, "Text2"},
-            {TextField::txtTransitionDuration, "txtTransitionDuration"},
-            {TextField::txtRotationDuration, "txtRotationDuration"},
-            {TextField::txtBGColor, "txtBGColor"},
-            {TextField::txtBorderSize, "txtBorderSize"},
-        };
-        for (const auto& [field, name] : fields) {
+        for (const TextField field : kTextFields) {
             // As typed: spaces kept, UTF-8.
-            const QString text = QStringLiteral("  %1 ë \u00A0").arg(QString::fromLatin1(name));
-            Field(h, name)->setText(text);
+            const QString name = QtName(ControlName(field));
+            const QString text = QStringLiteral("  %1 ë \u00A0").arg(name);
+            QLineEdit* control = h.window->findChild<QLineEdit*>(name);
+            QVERIFY(control != nullptr);
+            control->setText(text);
             QCOMPARE(settings.Text(field), text.toStdString());
         }
         auto* sizes = h.window->findChild<QComboBox*>(QStringLiteral("cmbMediaSize"));

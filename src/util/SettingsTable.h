@@ -1,0 +1,38 @@
+#pragma once
+
+// Every check box and text field that a build run reads, written once. Everything else about
+// them is derived from this list: the CheckBox and TextField enums and their names, the starting
+// values, the snapshot the window keeps, the window's wiring and the command-line flags with
+// their help. Adding a setting means a row here, its place and caption in the window's control
+// table (window/ControlTable.h), and the code that reads it.
+//
+// A row is one of
+//   CHECK(name, starting value, flag, help, flag that turns it off, help of that flag)
+//   TEXT(name, starting text, flag, name of its value, help, check box the flag ticks too)
+// `name` is the control's objectName. A row without a flag has "" there; a text flag that
+// ticks no check box names `none`. The rows are in the order `vistrelle-cli --help` lists them;
+// the check boxes among them, and the text fields among them, are in the order of their enum.
+// A folder field (its value named DIR) starts empty: the window fills it when it opens.
+#define VISTRELLE_SETTINGS(CHECK, TEXT)                                                            \
+    TEXT(Text1, "", "--source", "DIR", "folder that holds the media", none)                        \
+    TEXT(Text2, "", "--output", "DIR", "folder that receives the pages", none)                     \
+    CHECK(chkSubdirs, false, "--subdirs", "search sub-folders too", "", "")                        \
+    CHECK(chkCopyImages, false, "--copy", "copy every media file into the output folder", "", "")  \
+    CHECK(chkShuffle, false, "--shuffle", "put the slides into random order", "", "")              \
+    CHECK(chkFitHoriz, false, "--fit-width", "stretch pictures to the page width",                 \
+          "--no-fit-width", "")                                                                    \
+    CHECK(chkFitVertic, true, "--fit-height", "stretch pictures to the page height",               \
+          "--no-fit-height", "")                                                                   \
+    TEXT(txtTransitionDuration, "3", "--transition", "TEXT", "transition effect of TEXT seconds",  \
+         chkUseTrans)                                                                              \
+    CHECK(chkUseTrans, true, "", "", "--no-transition", "no transition effect")                    \
+    TEXT(txtRotationDuration, "12", "--auto-move", "TEXT",                                         \
+         "picture pages switch on after TEXT seconds", chkAutoMove)                                \
+    CHECK(chkAutoMove, true, "", "", "--no-auto-move", "picture pages wait for a click")           \
+    CHECK(chkIncludeFilenameInSlide, false, "--filename",                                          \
+          "show the file name under the picture or video", "", "")                                 \
+    TEXT(txtBGColor, "FFFFFF", "--bgcolor", "TEXT", "background colour of the pages", none)        \
+    TEXT(txtBorderSize, "0", "--border", "TEXT", "border width of the pictures", none)
+
+// For expanding only one kind of row.
+#define VISTRELLE_SKIP_ROW(...)
