@@ -34,6 +34,10 @@ struct FileIdentityHash {
 // Follows links; nothing when the path does not exist.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 
+// The longest file name, in bytes, that the file system holding `folder` takes (255 where it
+// cannot tell).
+std::size_t MaxNameLength(const std::string& folder);
+
 // Creates the folder and any missing parents; an existing folder is no error. Throws Failure.
 void CreateFolders(const std::string& path);
 
@@ -42,8 +46,24 @@ void CreateFolders(const std::string& path);
 // file or destroys the earlier one. Throws Failure.
 void WriteFileReplacing(const std::string& path, const std::vector<std::string_view>& parts);
 
-// Copies `source` to `target` the same way (temporary file, then rename). Throws Failure.
-void CopyFileReplacing(const std::string& source, const std::string& target);
+// Told between the chunks of a copy how far it has got: `done` bytes of the source's `total`
+// (its size when it was opened). Returning false abandons the copy.
+using CopyProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+
+// Copies the regular file `source` to `target` the same way (a temporary file that takes the
+// target's name when complete). The data goes in chunks of at most a few megabytes, with
+// `progress` (when set) called after each, so a stop is seen within a fraction of a second
+// however large the file; the system's fast paths (block sharing, in-kernel copies) are used
+// where the file systems offer them. Holes of a sparse source stay holes where the target's
+// file system keeps them. The copy keeps the source's permission bits, less the umask.
+// When `target` already exists, the copy's data is on disk before it replaces it, since the
+// file replaced may be the only copy of a picture.
+// Returns true when copied, false when `progress` returned false: then nothing of the copy is
+// left under any name and an earlier file at `target` is untouched.
+// A source that is not a regular file (a folder, a FIFO, a device, a socket) is never waited
+// on: it fails with a description that says what it is. Throws Failure.
+bool CopyFileReplacing(const std::string& source, const std::string& target,
+                       const CopyProgress& progress = {});
 
 struct DirectoryEntry {
     std::string name;

@@ -1,8 +1,9 @@
 // POSIX implementation of the platform layer (Linux, the BSDs, macOS).
 
-#include "util/Failure.h"
+#include "CopyData.h"
 #include "TemporaryFile.h"
 #include "platform/Platform.h"
+#include "util/Failure.h"
 
 #include <atomic>
 #include <cerrno>
@@ -16,20 +17,9 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
-#ifdef __linux__
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#endif
-
 namespace vistrelle::platform {
 
 namespace {
-
-constexpr std::size_t kReadBuffer = std::size_t{1} << 20;
-#ifdef __linux__
-// Asked of copy_file_range at a time; it copies less at the end of the file.
-constexpr std::size_t kCopyChunk = std::size_t{1} << 30;
-#endif
 
 using posix::Descriptor;
 using posix::FolderMoved;
@@ -49,59 +39,6 @@ void WriteAll(int fd, const char* data, std::size_t size, const std::string& sub
     }
 }
 
-void CopyByReading(int from, int to, const std::string& source, const std::string& target) {
-    // Not zeroed: it is only ever read into.
-    const std::unique_ptr<char[]> buffer(new char[kReadBuffer]);
-    for (;;) {
-        const ssize_t got = ::read(from, buffer.get(), kReadBuffer);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw Failure::FromErrno(errno, source);
-        }
-        if (got == 0) {
-            return;
-        }
-        WriteAll(to, buffer.get(), static_cast<std::size_t>(got), target);
-    }
-}
-
-// The kernel's own copy paths first: a reflink shares the blocks, copy_file_range keeps the
-// data out of user space; both go on to the end of the file, however long it has grown since
-// it was opened. Either may be unsupported between two file systems, and files of procfs
-// report no data to them: then the data is read the plain way.
-void CopyContents(int from, int to, const std::string& source, const std::string& target) {
-#ifdef __linux__
-    if (::ioctl(to, FICLONE, from) == 0) {
-        return;
-    }
-    bool copiedSome = false;
-    for (;;) {
-        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, kCopyChunk, 0);
-        if (copied > 0) {
-            copiedSome = true;
-            continue;
-        }
-        if (copied == 0) {
-            if (copiedSome) {
-                return;
-            }
-            break;
-        }
-        if (errno == EINTR) {
-            continue;
-        }
-        if (!copiedSome && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
-                            errno == EOPNOTSUPP || errno == EPERM)) {
-            break;
-        }
-        throw Failure::FromErrno(errno, source);
-    }
-#endif
-    CopyByReading(from, to, source, target);
-}
-
 } // namespace
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
@@ -111,6 +48,11 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
     }
     return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
                         static_cast<std::uint64_t>(info.st_ino)};
+}
+
+std::size_t MaxNameLength(const std::string& folder) {
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : 255;
 }
 
 void CreateFolders(const std::string& path) {
@@ -172,20 +114,58 @@ void WriteParts(int fd, const std::vector<std::string_view>& parts, const std::s
 
 } // namespace
 
-void WriteFileReplacing(const std::string& path, const std::vector<std::string_view>& parts) {
-    try {
-        TemporaryFile file(path, 0666);
-        WriteParts(file.fd(), parts, path);
-        file.Commit();
-    } catch (const FolderMoved&) {
-        TemporaryFile file(path, 0666, false);
-        WriteParts(file.fd(), parts, path);
-        file.Commit();
+namespace {
+
+// What a path that is not a regular file is instead, for a message.
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a folder";
     }
+    if (S_ISFIFO(mode)) {
+        return "a named pipe (FIFO)";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    return "not a regular file";
 }
 
-void CopyFileReplacing(const std::string& source, const std::string& target) {
-    Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+// The one way a file is written by replacing: `fill` puts the data into the new file's
+// descriptor and returns false to abandon it. A file made ahead for a folder that has since
+// moved to another file system cannot be linked there; the data then goes into a new file of
+// its own, so `fill` must be able to run again from the start.
+template <class Fill>
+bool WriteReplacing(const std::string& target, mode_t mode, bool flushIfReplacing, Fill&& fill) {
+    for (bool ahead : {true, false}) {
+        try {
+            TemporaryFile file(target, mode, ahead);
+            if (!fill(file.fd())) {
+                return false;
+            }
+            file.Commit(flushIfReplacing);
+            return true;
+        } catch (const FolderMoved&) {
+        }
+    }
+    throw Failure::FromErrno(EXDEV, target);
+}
+
+} // namespace
+
+void WriteFileReplacing(const std::string& path, const std::vector<std::string_view>& parts) {
+    WriteReplacing(path, 0666, false, [&](int fd) {
+        WriteParts(fd, parts, path);
+        return true;
+    });
+}
+
+bool CopyFileReplacing(const std::string& source, const std::string& target,
+                       const CopyProgress& progress) {
+    // Without blocking: opening a FIFO for reading would wait for a writer forever.
+    Descriptor from(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (from.get() < 0) {
         throw Failure::FromErrno(errno, source);
     }
@@ -196,19 +176,14 @@ void CopyFileReplacing(const std::string& source, const std::string& target) {
     if (S_ISDIR(info.st_mode)) {
         throw Failure::FromErrno(EISDIR, source);
     }
-    const mode_t mode = info.st_mode & 0777;
-    try {
-        TemporaryFile file(target, mode);
-        CopyContents(from.get(), file.fd(), source, target);
-        file.Commit();
-    } catch (const FolderMoved&) {
-        if (::lseek(from.get(), 0, SEEK_SET) != 0) {
-            throw Failure::FromErrno(errno, source);
-        }
-        TemporaryFile file(target, mode, false);
-        CopyContents(from.get(), file.fd(), source, target);
-        file.Commit();
+    if (!S_ISREG(info.st_mode)) {
+        throw Failure(EINVAL, std::string("Not a regular file but ") + KindOf(info.st_mode),
+                      source);
     }
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    return WriteReplacing(target, info.st_mode & 0777, true, [&](int fd) {
+        return posix::CopyData(from.get(), fd, size, progress, source, target);
+    });
 }
 
 DirectoryListing ReadDirectory(const std::string& path) {

@@ -1,15 +1,11 @@
 #include "slideshow/BuildRun.h"
 
-#include "slideshow/CopyNames.h"
-#include "slideshow/PageText.h"
-#include "slideshow/PageWriter.h"
 #include "media/MediaSearch.h"
 #include "media/Shuffle.h"
 #include "platform/Platform.h"
-
-#include <optional>
-#include <unordered_map>
-#include <unordered_set>
+#include "slideshow/MediaCopier.h"
+#include "slideshow/PageText.h"
+#include "slideshow/PageWriter.h"
 
 namespace vistrelle {
 
@@ -23,66 +19,6 @@ std::string PagePath(const std::string& outputFolder, std::size_t number, std::i
     return outputFolder + platform::kSeparator + "show" +
            FileTools::PadNumber(std::to_string(number), width) + ".html";
 }
-
-std::string_view FolderPart(std::string_view path) {
-    const auto slash = path.find_last_of(platform::kSeparator);
-    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
-}
-
-// Copies media into the output folder under names no earlier copy of the run has taken, and
-// never over a media file of the run that already lives in the output folder (the case when
-// the output folder is inside, or is, the source folder).
-class MediaCopier {
-public:
-    MediaCopier(const std::string& outputFolder, const MediaList& media, FileTools& files)
-        : outputFolder_(outputFolder), media_(media), files_(files) {}
-
-    // The path the page should show.
-    std::string Copy(const std::string& mediaPath) {
-        if (!sourcesHere_) {
-            FindSourcesInOutputFolder();
-        }
-        const std::string name = FileTools::GetFileName(mediaPath, 0);
-        const bool here = InOutputFolder(mediaPath);
-        const std::string folded = CopyNames::Folded(name);
-        const std::string copyName = names_.Claim(name, [&](const std::string& candidate) {
-            const std::string foldedCandidate = CopyNames::Folded(candidate);
-            return sourcesHere_->contains(foldedCandidate) && !(here && foldedCandidate == folded);
-        });
-        const std::string target = outputFolder_ + platform::kSeparator + copyName;
-        files_.CopyFile(mediaPath, target, 0);
-        return target;
-    }
-
-private:
-    bool InOutputFolder(std::string_view mediaPath) {
-        const std::string folder(FolderPart(mediaPath));
-        auto known = folderIsOutput_.find(folder);
-        if (known == folderIsOutput_.end()) {
-            const auto identity = platform::IdentityOf(folder.empty() ? "." : folder);
-            known = folderIsOutput_.emplace(folder, identity && identity == outputIdentity_).first;
-        }
-        return known->second;
-    }
-
-    void FindSourcesInOutputFolder() {
-        outputIdentity_ = platform::IdentityOf(outputFolder_);
-        sourcesHere_.emplace();
-        for (const auto& path : media_) {
-            if (InOutputFolder(path)) {
-                sourcesHere_->insert(CopyNames::Folded(FileTools::GetFileName(path, 0)));
-            }
-        }
-    }
-
-    const std::string& outputFolder_;
-    const MediaList& media_;
-    FileTools& files_;
-    CopyNames names_;
-    std::optional<platform::FileIdentity> outputIdentity_;
-    std::optional<std::unordered_set<std::string>> sourcesHere_;
-    std::unordered_map<std::string, bool> folderIsOutput_;
-};
 
 } // namespace
 
@@ -110,17 +46,35 @@ RunResult BuildRun::Run() {
     }
 
     RunResult result;
-    if (!yield_.Yield(YieldPoint::BeforeFirstSlide)) {
-        return result;
-    }
-
     const std::size_t n = colMedia.size();
     const std::int16_t width = PadWidth(n);
+    // A run that stops early still leaves a chain that ends: the closing page becomes the
+    // page the last slide written leads to.
+    const auto stop = [&](std::size_t slidesWritten) {
+        WritePage(PagePath(outputFolder, slidesWritten, width), ClosingPageText());
+        return result;
+    };
+    if (!yield_.Yield(YieldPoint::BeforeFirstSlide)) {
+        return stop(0);
+    }
+
     MediaCopier copier(outputFolder, colMedia, files_);
     for (std::size_t i = 1; i <= n; ++i) {
+        RunProgress progress{i - 1, n, 0, 0};
+        if (!yield_.Progress(progress)) {
+            return stop(i - 1);
+        }
         std::string mediaPath = colMedia[i - 1];
         if (IsOn(settings_.Value(CheckBox::chkCopyImages))) {
-            mediaPath = copier.Copy(mediaPath);
+            const auto copy = copier.Copy(mediaPath, [&](std::uint64_t done, std::uint64_t total) {
+                progress.copiedBytes = done;
+                progress.copyBytes = total;
+                return yield_.Progress(progress);
+            });
+            if (!copy) {
+                return stop(i - 1);
+            }
+            mediaPath = *copy;
         }
         const std::string pagePath = PagePath(outputFolder, i - 1, width);
         if (result.firstPagePath.empty()) {
@@ -134,7 +88,7 @@ RunResult BuildRun::Run() {
                           next, sizeAttributes};
         WritePage(pagePath, SlidePageText(slide, settings_));
         if (!yield_.Yield(YieldPoint::AfterPage)) {
-            return result;
+            return stop(i);
         }
     }
 

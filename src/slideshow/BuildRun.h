@@ -10,7 +10,8 @@
 namespace vistrelle {
 
 struct RunResult {
-    // False when the front end asked the run to stop at a page boundary.
+    // False when the run was stopped early (the front end's Yield or Progress returned false):
+    // it then ended with the closing page as the page after the last slide written.
     bool completed = false;
     // The first slide page, empty when no media file was found: what "START IT" opens.
     std::string firstPagePath;

@@ -12,15 +12,16 @@ void FileTools::CreateFolder(const std::string& path) {
     platform::CreateFolders(path);
 }
 
-CopyOutcome FileTools::CopyFile(const std::string& source, const std::string& target, int) {
+CopyOutcome FileTools::CopyFile(const std::string& source, const std::string& target, int,
+                                const CopyProgressCallback& progress) {
     // Copying a file onto itself through a temporary file would be harmless, but copying it
     // the ordinary way would truncate the source first; either way there is nothing to do.
     const auto from = platform::IdentityOf(source);
     if (from && from == platform::IdentityOf(target)) {
         return CopyOutcome::SameFile;
     }
-    platform::CopyFileReplacing(source, target);
-    return CopyOutcome::Copied;
+    return platform::CopyFileReplacing(source, target, progress) ? CopyOutcome::Copied
+                                                                 : CopyOutcome::Stopped;
 }
 
 std::string FileTools::GetFileName(std::string_view path, int) {

@@ -3,6 +3,7 @@
 #include "util/RandomSource.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,12 @@ namespace vistrelle {
 enum class CopyOutcome {
     Copied,
     SameFile, // source and target are one file: nothing to copy
+    Stopped,  // the progress callback asked to stop: nothing is left under the target's name
 };
+
+// Told between the chunks of a copy how many bytes of the source's size are copied; returning
+// false abandons the copy.
+using CopyProgressCallback = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
 // Folder creation, copying, path names, padded numbers and random numbers: the services the
 // build run takes from the file system. Failures are thrown as Failure.
@@ -26,7 +32,9 @@ public:
     void CreateFolder(const std::string& path);
 
     // Copies `source` to `target`, replacing an older file there. Flags are reserved (0).
-    CopyOutcome CopyFile(const std::string& source, const std::string& target, int flags);
+    // `progress`, when set, is called between the chunks of the copy.
+    CopyOutcome CopyFile(const std::string& source, const std::string& target, int flags,
+                         const CopyProgressCallback& progress = {});
 
     // The last component of `path`, extension included. Flags are reserved (0).
     static std::string GetFileName(std::string_view path, int flags);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 namespace vistrelle {
 
 enum class YieldPoint {
@@ -8,12 +11,27 @@ enum class YieldPoint {
     AfterClosingPage,
 };
 
+// Where a run is, for a front end that shows progress.
+struct RunProgress {
+    std::size_t slide = 0;         // slide pages written so far
+    std::size_t count = 0;         // the number of slides of the run
+    std::uint64_t copiedBytes = 0; // of the media file being copied now
+    std::uint64_t copyBytes = 0;   // its size; 0 while nothing is being copied
+};
+
 // Called at the run's page boundaries so the front end can repaint and take input.
 class YieldHook {
 public:
     virtual ~YieldHook() = default;
     // Returns false when the run should stop at this boundary (the window is closing).
     virtual bool Yield(YieldPoint point) = 0;
+    // Called before each slide and between the chunks of a copy; false stops the run: a copy
+    // under way is abandoned (nothing is left under the copy's name) and the run ends as it
+    // does at a page boundary. The default goes on.
+    virtual bool Progress(const RunProgress& progress) {
+        (void)progress;
+        return true;
+    }
 };
 
 } // namespace vistrelle

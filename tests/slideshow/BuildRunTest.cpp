@@ -200,7 +200,9 @@ TEST(BuildRunTest, StopsAtAPageBoundaryWhenAsked) {
     };
     const RunResult result = run.Run();
     EXPECT_FALSE(result.completed);
-    EXPECT_EQ(test::ListFolder(run.out()), std::vector<std::string>{"show0.html"});
+    // The slide written stays, and the page it leads to closes the show.
+    EXPECT_EQ(test::ListFolder(run.out()), (std::vector<std::string>{"show0.html", "show1.html"}));
+    EXPECT_EQ(ReadFile(run.out("show1.html")), test::kClosingPage);
     EXPECT_EQ(run.log.lines.back(), "a.jpg -> show0.html");
 }
 

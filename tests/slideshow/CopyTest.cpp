@@ -1,4 +1,4 @@
-#include "slideshow/CopyNames.h"
+#include "slideshow/MediaCopier.h"
 #include "support/RunFixture.h"
 
 #include <gtest/gtest.h>

@@ -47,6 +47,14 @@ public:
     }
     std::function<bool(YieldPoint, std::size_t)> onYield;
     std::vector<YieldPoint> points;
+
+    // Calls `onProgress` (if set); keeps every report.
+    bool Progress(const RunProgress& progress) override {
+        progresses.push_back(progress);
+        return onProgress ? onProgress(progress) : true;
+    }
+    std::function<bool(const RunProgress&)> onProgress;
+    std::vector<RunProgress> progresses;
 };
 
 // Always the lower bound, always the upper bound, or a fixed sequence; records every call.

@@ -348,10 +348,11 @@ private slots:
         h.gate.Release();
         QVERIFY(finished.wait(60000));
         QTRY_VERIFY(!h.window->isVisible());
-        // The page written before stays whole; nothing after it was started.
-        QCOMPARE(f.List("out"), QStringList{"show0.html"});
+        // The page written before stays whole, and the page it leads to closes the show.
+        QCOMPARE(f.List("out"), (QStringList{"show0.html", "show1.html"}));
         QCOMPARE(Folders::Read(f.Path("out/show0.html")),
                  PicturePage({1, 3, "b.gif", f.Path("src/b.gif"), "show1.html"}));
+        QCOMPARE(Folders::Read(f.Path("out/show1.html")), test::kClosingPage);
         QCOMPARE(h.Tag(), QString());
         QVERIFY(h.ending.empty());
     }

@@ -2,9 +2,9 @@
 
 // Only for Platform_posix.cpp: a file that takes its name when it is complete.
 
-#include "util/Failure.h"
-#include "platform/Platform.h"
 #include "UnnamedFiles.h"
+#include "platform/Platform.h"
+#include "util/Failure.h"
 
 #include <atomic>
 #include <cerrno>
@@ -157,13 +157,23 @@ public:
         return fd_->get();
     }
 
-    void Commit() {
+    // Gives the file the target's name. With `flushIfReplacing`, a file that replaces an
+    // existing one has its data on disk first: a rename can reach the disk before the data
+    // it names, and a power cut then leaves neither the old file nor the new.
+    void Commit(bool flushIfReplacing = false) {
+        flush_ = flushIfReplacing;
         if (path_.empty()) {
             if (LinkUnderTarget()) {
                 return;
             }
-        } else if (fd_->Close() != 0) {
-            throw Failure::FromErrno(errno, target_);
+        } else {
+            struct stat existing {};
+            if (flush_ && ::lstat(target_.c_str(), &existing) == 0) {
+                Flush();
+            }
+            if (fd_->Close() != 0) {
+                throw Failure::FromErrno(errno, target_);
+            }
         }
         if (::rename(path_.c_str(), target_.c_str()) != 0) {
             throw Failure::FromErrno(errno, target_);
@@ -190,6 +200,10 @@ private:
         if (errno == EXDEV && madeAhead_) {
             throw FolderMoved{};
         }
+        if (errno == EEXIST && flush_) {
+            Flush();
+            errno = EEXIST;
+        }
         for (int attempt = 0; attempt < 100 && errno == EEXIST; ++attempt) {
             std::string path = TemporaryName(target_);
             if (LinkUnnamed(fd_->get(), path)) {
@@ -206,8 +220,15 @@ private:
 #endif
     }
 
+    void Flush() {
+        if (::fdatasync(fd_->get()) != 0) {
+            throw Failure::FromErrno(errno, target_);
+        }
+    }
+
     std::string target_;
     std::string path_; // the temporary name, empty while the file has none
+    bool flush_ = false;
     std::unique_ptr<Descriptor> fd_;
     bool madeAhead_ = false;
     bool committed_ = false;

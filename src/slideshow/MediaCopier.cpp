@@ -1,0 +1,124 @@
+#include "slideshow/MediaCopier.h"
+
+namespace vistrelle {
+
+namespace {
+
+std::string_view FolderPart(std::string_view path) {
+    const auto slash = path.find_last_of(platform::kSeparator);
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
+// The longest start of `text` of at most `bytes` bytes that does not split a UTF-8 character.
+std::string_view CutUtf8(std::string_view text, std::size_t bytes) {
+    if (text.size() <= bytes) {
+        return text;
+    }
+    while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) {
+        --bytes;
+    }
+    return text.substr(0, bytes);
+}
+
+} // namespace
+
+std::string CopyNames::Folded(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c + ('a' - 'A'));
+        }
+    }
+    return folded;
+}
+
+std::string CopyNames::Claim(std::string_view name,
+                             const std::function<bool(const std::string&)>& blocked,
+                             std::size_t maxBytes) {
+    const auto dot = name.find_last_of('.');
+    const std::string_view stem = dot == std::string_view::npos ? name : name.substr(0, dot);
+    const std::string_view extension = dot == std::string_view::npos ? "" : name.substr(dot);
+    std::string candidate(name);
+    for (unsigned number = 2;; ++number) {
+        if (!used_.contains(Folded(candidate)) && !(blocked && blocked(candidate))) {
+            used_.insert(Folded(candidate));
+            return candidate;
+        }
+        const std::string suffix = " (" + std::to_string(number) + ")";
+        std::string_view kept = stem;
+        if (maxBytes > 0 && stem.size() + suffix.size() + extension.size() > maxBytes) {
+            const std::size_t fixed = suffix.size() + extension.size();
+            kept = CutUtf8(stem, maxBytes > fixed ? maxBytes - fixed : 0);
+        }
+        candidate = std::string(kept) + suffix + std::string(extension);
+    }
+}
+
+MediaCopier::MediaCopier(const std::string& outputFolder, const MediaList& media, FileTools& files)
+    : outputFolder_(outputFolder), media_(media), files_(files) {}
+
+std::optional<std::string> MediaCopier::Copy(const std::string& mediaPath,
+                                             const CopyProgressCallback& progress) {
+    if (!started_) {
+        started_ = true;
+        maxNameBytes_ = platform::MaxNameLength(outputFolder_.empty() ? "." : outputFolder_);
+        FindSourcesInOutputFolder();
+    }
+    const std::string name = FileTools::GetFileName(mediaPath, 0);
+    std::optional<platform::FileIdentity> source;
+    bool inPlace = false;
+    const std::string copyName = names_.Claim(
+        name,
+        [&](const std::string& candidate) {
+            const auto there =
+                platform::IdentityOf(outputFolder_ + platform::kSeparator + candidate);
+            if (!there) {
+                return false; // a free name
+            }
+            if (!source) {
+                source = platform::IdentityOf(mediaPath);
+            }
+            if (there == source) {
+                inPlace = true; // the media file itself: shown where it is
+                return false;
+            }
+            // Never over a media file of the run or a copy made before; an older copy of an
+            // earlier run is replaced.
+            return sourcesHere_.contains(*there) || copies_.contains(*there);
+        },
+        maxNameBytes_);
+    const std::string target = outputFolder_ + platform::kSeparator + copyName;
+    if (inPlace) {
+        return target;
+    }
+    if (files_.CopyFile(mediaPath, target, 0, progress) == CopyOutcome::Stopped) {
+        return std::nullopt;
+    }
+    if (const auto made = platform::IdentityOf(target)) {
+        copies_.insert(*made);
+    }
+    return target;
+}
+
+bool MediaCopier::InOutputFolder(std::string_view mediaPath) {
+    const std::string folder(FolderPart(mediaPath));
+    auto known = folderIsOutput_.find(folder);
+    if (known == folderIsOutput_.end()) {
+        const auto identity = platform::IdentityOf(folder.empty() ? "." : folder);
+        known = folderIsOutput_.emplace(folder, identity && identity == outputIdentity_).first;
+    }
+    return known->second;
+}
+
+void MediaCopier::FindSourcesInOutputFolder() {
+    outputIdentity_ = platform::IdentityOf(outputFolder_);
+    for (const auto& path : media_) {
+        if (InOutputFolder(path)) {
+            if (const auto identity = platform::IdentityOf(path)) {
+                sourcesHere_.insert(*identity);
+            }
+        }
+    }
+}
+
+} // namespace vistrelle

@@ -1,0 +1,150 @@
+#include "platform/Platform.h"
+#include "support/TempDir.h"
+#include "util/Failure.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace vistrelle {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+
+constexpr off_t kGiB = off_t{1} << 30;
+
+void WriteAt(const std::string& path, off_t offset, const std::string& data) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, data.data(), data.size(), offset), static_cast<ssize_t>(data.size()));
+    ::close(fd);
+}
+
+std::string ReadAt(const std::string& path, off_t offset, std::size_t size) {
+    std::string data(size, '\0');
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::pread(fd, data.data(), size, offset), static_cast<ssize_t>(size));
+    ::close(fd);
+    return data;
+}
+
+struct stat StatOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+TEST(CopyFileTest, ASparseFileKeepsItsHolesAndItsData) {
+    TempDir dir;
+    const std::string source = dir / "big.avi";
+    WriteAt(source, 0, "head");
+    WriteAt(source, kGiB, "middle");
+    WriteAt(source, 4 * kGiB - 4, "tail");
+    ASSERT_LT(StatOf(source).st_blocks * 512, 1 << 20) << "this file system keeps no holes";
+    std::uint64_t lastDone = 0;
+    std::size_t calls = 0;
+    ASSERT_TRUE(platform::CopyFileReplacing(source, dir / "copy.avi",
+                                            [&](std::uint64_t done, std::uint64_t total) {
+                                                EXPECT_EQ(total, std::uint64_t(4 * kGiB));
+                                                EXPECT_GE(done, lastDone);
+                                                lastDone = done;
+                                                ++calls;
+                                                return true;
+                                            }));
+    const struct stat copy = StatOf(dir / "copy.avi");
+    EXPECT_EQ(copy.st_size, 4 * kGiB);
+    EXPECT_LT(copy.st_blocks * 512, 16 << 20) << "the holes were written out";
+    EXPECT_EQ(ReadAt(dir / "copy.avi", 0, 4), "head");
+    EXPECT_EQ(ReadAt(dir / "copy.avi", kGiB, 6), "middle");
+    EXPECT_EQ(ReadAt(dir / "copy.avi", 4 * kGiB - 4, 4), "tail");
+    EXPECT_EQ(ReadAt(dir / "copy.avi", 2 * kGiB, 4), std::string(4, '\0'));
+    EXPECT_GE(calls, 1u);
+}
+
+TEST(CopyFileTest, ADenseFileGoesInChunksAndItsCopyIsExact) {
+    TempDir dir;
+    std::string data(std::size_t{20} << 20, '\0');
+    for (std::size_t k = 0; k < data.size(); ++k) {
+        data[k] = static_cast<char>(k * 7 + k / 4096);
+    }
+    const std::string source = dir.Write("in/clip.mpg", data);
+    std::vector<std::uint64_t> steps;
+    ASSERT_TRUE(platform::CopyFileReplacing(source, dir / "clip.mpg",
+                                            [&](std::uint64_t done, std::uint64_t) {
+                                                steps.push_back(done);
+                                                return true;
+                                            }));
+    EXPECT_EQ(ReadFile(dir / "clip.mpg"), data);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), data.size());
+    // Either shared at once (a reflink) or in several bounded steps.
+    if (steps.size() > 1) {
+        EXPECT_LE(steps.front(), data.size() / 2);
+    }
+}
+
+TEST(CopyFileTest, AnAbandonedCopyLeavesNothingAndTheOlderFileWhole) {
+    TempDir dir;
+    const std::string source = dir.Write("in/clip.mpg", std::string(std::size_t{30} << 20, 'c'));
+    dir.MakeFolder("out");
+    for (const bool older : {false, true}) {
+        if (older) {
+            dir.Write("out/clip.mpg", "older");
+        }
+        EXPECT_FALSE(platform::CopyFileReplacing(
+            source, dir / "out/clip.mpg", [](std::uint64_t, std::uint64_t) { return false; }));
+        EXPECT_EQ(test::ListFolder(dir / "out"),
+                  older ? std::vector<std::string>{"clip.mpg"} : std::vector<std::string>{});
+        if (older) {
+            EXPECT_EQ(ReadFile(dir / "out/clip.mpg"), "older");
+        }
+    }
+}
+
+TEST(CopyFileTest, ASourceThatIsNoRegularFileFailsAtOnceSayingWhatItIs) {
+    TempDir dir;
+    const std::string fifo = dir / "pipe.jpg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string socketPath = dir / "socket.jpg";
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const struct {
+        std::string path;
+        int number;
+        const char* says;
+    } cases[] = {
+        {fifo, EINVAL, "FIFO"},
+        {"/dev/null", EINVAL, "device"},
+        {dir.MakeFolder("folder.jpg"), EISDIR, "directory"},
+        {socketPath, ENXIO, ""}, // a socket cannot even be opened
+    };
+    // Opening a FIFO could wait for a writer forever: the alarm ends the test instead.
+    ::alarm(20);
+    for (const auto& c : cases) {
+        try {
+            platform::CopyFileReplacing(c.path, dir / "copy.jpg");
+            ADD_FAILURE() << "no failure for " << c.path;
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.number(), c.number) << c.path;
+            EXPECT_NE(failure.description().find(c.says), std::string::npos)
+                << failure.description();
+            EXPECT_EQ(failure.subject(), c.path);
+        }
+    }
+    ::alarm(0);
+    ::close(sock);
+    EXPECT_FALSE(test::Exists(dir / "copy.jpg"));
+}
+
+} // namespace
+} // namespace vistrelle

@@ -1,0 +1,125 @@
+#include "support/PageFixtures.h"
+#include "support/RunFixture.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <regex>
+#include <set>
+#include <unistd.h>
+
+namespace vistrelle {
+namespace {
+
+using test::ReadFile;
+using test::RunFixture;
+
+// Follows the links from show0.html; returns the pages on the way, the closing page last, or
+// fails the test where the chain breaks or loops.
+std::vector<std::string> FollowChain(const std::string& folder) {
+    std::vector<std::string> chain;
+    std::set<std::string> seen;
+    std::string page = "show0.html";
+    const std::regex link("<a href=\"(show[0-9]+\\.html)\">");
+    for (;;) {
+        chain.push_back(page);
+        if (!seen.insert(page).second || !test::Exists(folder + "/" + page)) {
+            ADD_FAILURE() << "the chain breaks at " << page;
+            return chain;
+        }
+        const std::string text = ReadFile(folder + "/" + page);
+        if (text == test::kClosingPage) {
+            return chain;
+        }
+        std::smatch match;
+        if (!std::regex_search(text, match, link)) {
+            ADD_FAILURE() << page << " leads nowhere";
+            return chain;
+        }
+        page = match[1];
+    }
+}
+
+TEST(StopTest, ProgressComesBeforeEverySlideWithTheCount) {
+    RunFixture run;
+    run.dir.Write("src/a.jpg");
+    run.dir.Write("src/b.jpg");
+    const RunResult result = run.Run();
+    EXPECT_TRUE(result.completed);
+    ASSERT_EQ(run.yield.progresses.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(run.yield.progresses[k].slide, k);
+        EXPECT_EQ(run.yield.progresses[k].count, 2u);
+        EXPECT_EQ(run.yield.progresses[k].copyBytes, 0u);
+    }
+}
+
+TEST(StopTest, EveryStopLeavesAChainFromTheFirstPageToTheClosingPage) {
+    // Stopped at every point a front end can stop it, over the pages of an earlier, longer
+    // run in the same folder, which the chain must never reach.
+    const struct {
+        const char* how;
+        std::size_t at; // the Yield or Progress call (counted from 1) that says stop
+        bool byProgress;
+        std::vector<std::string> chain;
+    } cases[] = {
+        {"before the first slide", 1, false, {"show0.html"}},
+        {"before slide 1", 1, true, {"show0.html"}},
+        {"after page 0", 2, false, {"show0.html", "show1.html"}},
+        {"before slide 3", 3, true, {"show0.html", "show1.html", "show2.html"}},
+        {"after the last page", 4, false, {"show0.html", "show1.html", "show2.html", "show3.html"}},
+    };
+    for (const auto& c : cases) {
+        RunFixture run;
+        for (int k = 0; k < 6; ++k) {
+            run.dir.Write("src/" + std::to_string(k) + ".jpg");
+        }
+        run.Run(); // the earlier, longer run
+        std::filesystem::remove(run.src("3.jpg"));
+        std::filesystem::remove(run.src("4.jpg"));
+        std::filesystem::remove(run.src("5.jpg"));
+        run.yield.points.clear();
+        std::size_t calls = 0;
+        if (c.byProgress) {
+            run.yield.onProgress = [&](const RunProgress&) { return ++calls != c.at; };
+        } else {
+            run.yield.onYield = [&](YieldPoint, std::size_t count) { return count != c.at; };
+        }
+        const RunResult result = run.Run();
+        EXPECT_FALSE(result.completed) << c.how;
+        EXPECT_EQ(FollowChain(run.out()), c.chain) << c.how;
+        EXPECT_NE(run.log.lines.back(), "DONE!") << c.how;
+    }
+}
+
+TEST(StopTest, AStopDuringALargeCopyAbandonsItWithinAChunk) {
+    RunFixture run;
+    run.dir.Write("src/a.jpg", "first");
+    constexpr std::uint64_t kBig = std::uint64_t{64} << 20;
+    run.dir.Write("src/big.avi", std::string(kBig, 'v'));
+    run.dir.Write("out/big.avi", "an older copy");
+    run.settings.Set(CheckBox::chkCopyImages, 1);
+    std::uint64_t seenBytes = 0;
+    std::size_t chunks = 0;
+    run.yield.onProgress = [&](const RunProgress& progress) {
+        if (progress.copyBytes != kBig) {
+            return true; // the small picture, or between slides
+        }
+        EXPECT_EQ(progress.slide, 1u);
+        EXPECT_GT(progress.copiedBytes, seenBytes);
+        seenBytes = progress.copiedBytes;
+        return ++chunks < 3;
+    };
+    const RunResult result = run.Run();
+    EXPECT_FALSE(result.completed);
+    EXPECT_EQ(chunks, 3u);
+    EXPECT_LE(seenBytes, kBig / 2) << "a chunk is a few megabytes at most";
+    // Nothing of the abandoned copy is left; the older file keeps its bytes.
+    EXPECT_EQ(ReadFile(run.out("big.avi")), "an older copy");
+    EXPECT_EQ(test::ListFolder(run.out()),
+              (std::vector<std::string>{"a.jpg", "big.avi", "show0.html", "show1.html"}));
+    EXPECT_EQ(FollowChain(run.out()), (std::vector<std::string>{"show0.html", "show1.html"}));
+}
+
+} // namespace
+} // namespace vistrelle
