@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6
     libgtest-dev
     clang libclang-rt-14-dev
-    chromium
+    chromium firefox-esr
     xvfb xauth
     hyperfine time
     desktop-file-utils appstream dpkg-dev file fakeroot groff-base
@@ -22,7 +22,8 @@ for package in "${packages[@]}"; do
     fi
 done
 
-# Node.js may come from elsewhere than Debian (with npm bundled); only its commands matter.
+# Node.js 18 or later: Debian's own packages do, and so does a Node.js from elsewhere (with npm
+# bundled); only its commands matter.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
     missing+=(nodejs npm)
 fi

@@ -2,21 +2,13 @@
 // itself, through every picture slide in order, to the closing page.
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { launch, watchedPage } from './lib/chromium.mjs';
+import { test } from 'node:test';
+import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
 import { closingText } from './lib/checks.mjs';
 import { pictures, treeOf } from './lib/fixtures.mjs';
 import { buildSlideshow, pageUrl, tempFolder, writeTree } from './lib/slideshow.mjs';
 import { followSwitches } from './lib/virtualTime.mjs';
 import { closingTitle, pageState } from './lib/walk.mjs';
-
-let browser;
-before(async () => {
-    browser = await launch();
-});
-after(async () => {
-    await browser?.close();
-});
 
 const twelvePictures = Array.from({ length: 12 }, (_, k) => `picture ${k}.png`);
 
@@ -51,35 +43,38 @@ const cases = [
     },
 ];
 
-for (const c of cases) {
-    test(`automatic switch ${c.what}`, async () => {
-        const temp = tempFolder('auto');
-        const { page, incidents } = await watchedPage(browser);
-        try {
-            const source = path.join(temp.folder, 'source');
-            const output = path.join(temp.folder, 'out');
-            const pictureFiles = c.files.filter((f) => !f.endsWith('.avi'));
-            writeTree(source, [
-                ...treeOf(pictures(pictureFiles)),
-                ...c.files.filter((f) => f.endsWith('.avi')).map((f) => [f, Buffer.from('RIFF')]),
-            ]);
-            buildSlideshow(source, output, ['--auto-move', c.autoMove]);
+// Virtual time is Chromium's own; the real-time chain test follows the switches in Firefox.
+inEachBrowser((session) => {
+    for (const c of cases) {
+        test(`automatic switch ${c.what}`, async () => {
+            const temp = tempFolder('auto');
+            const { page, incidents } = await watchedPage(session.browser);
+            try {
+                const source = path.join(temp.folder, 'source');
+                const output = path.join(temp.folder, 'out');
+                const pictureFiles = c.files.filter((f) => !f.endsWith('.avi'));
+                writeTree(source, [
+                    ...treeOf(pictures(pictureFiles)),
+                    ...c.files.filter((f) => f.endsWith('.avi')).map((f) => [f, Buffer.from('RIFF')]),
+                ]);
+                buildSlideshow(source, output, ['--auto-move', c.autoMove]);
 
-            const width = String(c.files.length).length;
-            const visited = await followSwitches(
-                page, pageUrl(output, 0, width), c.budgetMs, c.files.length + 2);
-            const expected = Array.from({ length: c.pagesShown }, (_, k) =>
-                pageUrl(output, k, width));
-            assert.deepEqual(visited, expected);
-            const last = await pageState(page);
-            assert.equal(last.title, c.lastTitle);
-            if (c.lastTitle === closingTitle) {
-                assert.equal(last.text.trim(), closingText);
+                const width = String(c.files.length).length;
+                const visited = await followSwitches(
+                    page, pageUrl(output, 0, width), c.budgetMs, c.files.length + 2);
+                const expected = Array.from({ length: c.pagesShown }, (_, k) =>
+                    pageUrl(output, k, width));
+                assert.deepEqual(visited, expected);
+                const last = await pageState(page);
+                assert.equal(last.title, c.lastTitle);
+                if (c.lastTitle === closingTitle) {
+                    assert.equal(last.text.trim(), closingText);
+                }
+                assert.deepEqual(incidents, []);
+            } finally {
+                await page.close();
+                temp.remove();
             }
-            assert.deepEqual(incidents, []);
-        } finally {
-            await page.close();
-            temp.remove();
-        }
-    });
-}
+        });
+    }
+}, { only: ['chromium'] });

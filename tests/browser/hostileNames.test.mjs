@@ -2,8 +2,8 @@
 // script runs, the markup stays as the builder wrote it, and every picture still shows.
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { launch, watchedPage } from './lib/chromium.mjs';
+import { test } from 'node:test';
+import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
 import { checkWalk } from './lib/checks.mjs';
 import { pictures, treeOf } from './lib/fixtures.mjs';
 import { buildSlideshow, pageUrl, tempFolder, writeTree } from './lib/slideshow.mjs';
@@ -27,43 +27,37 @@ const hostileNames = [
     "javascript:alert(11)'/x.jpg",
 ];
 
-let browser;
-before(async () => {
-    browser = await launch();
-});
-after(async () => {
-    await browser?.close();
-});
+inEachBrowser((session) => {
+    test('hostile file names run no script and still show their pictures', async () => {
+        const temp = tempFolder('hostile');
+        const { page, incidents } = await watchedPage(session.browser);
+        try {
+            const source = path.join(temp.folder, 'source');
+            const output = path.join(temp.folder, 'out');
+            const fixtures = pictures(hostileNames);
+            writeTree(source, treeOf(fixtures));
+            buildSlideshow(source, output, ['--subdirs', '--filename', '--no-auto-move']);
 
-test('hostile file names run no script and still show their pictures', async () => {
-    const temp = tempFolder('hostile');
-    const { page, incidents } = await watchedPage(browser);
-    try {
-        const source = path.join(temp.folder, 'source');
-        const output = path.join(temp.folder, 'out');
-        const fixtures = pictures(hostileNames);
-        writeTree(source, treeOf(fixtures));
-        buildSlideshow(source, output, ['--subdirs', '--filename', '--no-auto-move']);
-
-        const width = String(fixtures.length).length;
-        const states = await clickThrough(page, pageUrl(output, 0, width), fixtures.length + 1);
-        const slides = checkWalk(states, fixtures, output, { caption: true });
-        for (const [fixture, name] of slides) {
-            assert.equal(name, fixture.name, 'title, alternative text and caption as named');
+            const width = String(fixtures.length).length;
+            const states = await clickThrough(page, pageUrl(output, 0, width), fixtures.length + 1);
+            const slides = checkWalk(states, fixtures, output, { caption: true });
+            for (const [fixture, name] of slides) {
+                assert.equal(name, fixture.name, 'title, alternative text and caption as named');
+            }
+            // The markup of each slide is the builder's own (the charset and transition tags, one
+            // picture with its four attributes in one link, a caption of one bold element),
+            // whatever the name held.
+            for (const state of states.slice(0, -1)) {
+                assert.deepEqual(state.picture.attributes, ['alt', 'border', 'height', 'src']);
+                assert.deepEqual(state.elements, [
+                    'html', 'head', 'meta', 'meta', 'title', 'body', 'p', 'a', 'img', 'br', 'center',
+                    'b', 'p',
+                ]);
+            }
+            assert.deepEqual(incidents, [], 'no script ran');
+        } finally {
+            await page.close();
+            temp.remove();
         }
-        // The markup of each slide is the builder's own (the charset and transition tags, one
-        // picture with its four attributes in one link, a caption of one bold element),
-        // whatever the name held.
-        for (const state of states.slice(0, -1)) {
-            assert.deepEqual(state.picture.attributes, ['alt', 'border', 'height', 'src']);
-            assert.deepEqual(state.elements, [
-                'html', 'head', 'meta', 'meta', 'title', 'body', 'p', 'a', 'img', 'br', 'center',
-                'b', 'p',
-            ]);
-        }
-        assert.deepEqual(incidents, [], 'no script ran');
-    } finally {
-        await page.close();
-        temp.remove();
-    }
+    });
 });

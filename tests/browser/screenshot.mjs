@@ -6,7 +6,7 @@
 //   VISTRELLE_BROWSER_DEPS=build/dev/tests/browser/node \
 //   node tests/browser/screenshot.mjs docs/images/slide.png
 import path from 'node:path';
-import { launch } from './lib/chromium.mjs';
+import { launch } from './lib/browsers.mjs';
 import { png } from './lib/images.mjs';
 import { buildSlideshow, pageUrl, tempFolder, writeTree } from './lib/slideshow.mjs';
 
@@ -47,11 +47,11 @@ try {
     ]);
     buildSlideshow(source, output, ['--filename', '--no-fit-height', '--border', '0']);
 
-    const browser = await launch();
+    const browser = await launch('chromium');
     try {
-        const page = await browser.newPage({ viewport: { width: 656, height: 456 } });
+        const page = await browser.newPage({ width: 656, height: 456 });
         await page.goto(pageUrl(output, 0, 1));
-        await page.screenshot({ path: target });
+        await page.screenshot(target);
     } finally {
         await browser.close();
     }

@@ -1,66 +1,164 @@
-// Starts the installed Chromium through playwright-core. No browser is downloaded: the tests
-// use the system's chromium (found on PATH, or named by VISTRELLE_CHROMIUM).
-import { accessSync, constants } from 'node:fs';
-import { createRequire } from 'node:module';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+// Chromium driven through its DevTools protocol. Each tab gets a browser context of its own, as
+// a fresh private window would, and one flat DevTools session.
+import { writeFileSync } from 'node:fs';
+import { runningAsRoot, startBrowser } from './browserProcess.mjs';
+import { Connection } from './connection.mjs';
+import { BrowserPage } from './page.mjs';
 
-// CTest installs the node modules into the build folder and names it here; run by hand, the
-// modules are next to package.json.
-const testsFolder = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
-const depsFolder = process.env.VISTRELLE_BROWSER_DEPS ?? testsFolder;
-const require = createRequire(path.resolve(depsFolder, 'package.json'));
-const { chromium } = require('playwright-core');
+class ChromiumPage extends BrowserPage {
+    #connection;
+    #sessionId;
+    #contextId;
+    #stopListening;
+    #eventListeners = new Set();
 
-function isExecutable(file) {
-    try {
-        accessSync(file, constants.X_OK);
-        return true;
-    } catch {
-        return false;
-    }
-}
-
-export function chromiumPath() {
-    const named = process.env.VISTRELLE_CHROMIUM;
-    if (named) {
-        if (!isExecutable(named)) {
-            throw new Error(`VISTRELLE_CHROMIUM=${named} is not an executable file`);
-        }
-        return named;
-    }
-    const folders = (process.env.PATH ?? '').split(path.delimiter).filter(Boolean);
-    for (const name of ['chromium', 'chromium-browser']) {
-        for (const folder of folders) {
-            const candidate = path.join(folder, name);
-            if (isExecutable(candidate)) {
-                return candidate;
+    constructor(connection, sessionId, contextId) {
+        super();
+        this.#connection = connection;
+        this.#sessionId = sessionId;
+        this.#contextId = contextId;
+        let mainFrameUrl = null;
+        this.#stopListening = connection.listen((method, params, sessionId) => {
+            if (sessionId !== this.#sessionId) {
+                return;
             }
+            if (method === 'Page.frameNavigated' && !params.frame.parentId) {
+                mainFrameUrl = params.frame.url;
+            } else if (method === 'Page.loadEventFired') {
+                this.loaded(mainFrameUrl);
+            } else if (method === 'Page.javascriptDialogOpening') {
+                this.incidents.push(`dialog: ${params.message}`);
+                this.send('Page.handleJavaScriptDialog', { accept: false }).catch(() => {});
+            } else if (method === 'Runtime.exceptionThrown') {
+                // The description's first line is the error itself; its stack follows.
+                const details = params.exceptionDetails;
+                const description = details.exception?.description ?? details.text;
+                this.incidents.push(`page error: ${description.split('\n')[0]}`);
+            }
+            for (const listener of [...this.#eventListeners]) {
+                listener(method, params);
+            }
+        });
+    }
+
+    // A DevTools command for this tab, for what only Chromium offers (virtual time).
+    send(method, params) {
+        return this.#connection.send(method, params, this.#sessionId);
+    }
+
+    // `listener(method, params)` sees every DevTools event of this tab.
+    onEvent(listener) {
+        this.#eventListeners.add(listener);
+        return () => this.#eventListeners.delete(listener);
+    }
+
+    async goto(url) {
+        const loaded = this.waitForLoad(() => true, 30_000, url);
+        const result = await this.send('Page.navigate', { url });
+        if (result.errorText) {
+            loaded.catch(() => {});
+            throw new Error(`${url}: ${result.errorText}`);
+        }
+        await loaded;
+    }
+
+    async evaluateToString(expression) {
+        const { result, exceptionDetails } = await this.send('Runtime.evaluate', {
+            expression,
+            awaitPromise: true,
+            returnByValue: true,
+        });
+        if (exceptionDetails) {
+            throw new Error(`in the page: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+        }
+        return result.value;
+    }
+
+    async mouseClick(x, y) {
+        await this.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
+        const press = { x, y, button: 'left', clickCount: 1 };
+        await this.send('Input.dispatchMouseEvent', { ...press, type: 'mousePressed', buttons: 1 });
+        await this.send('Input.dispatchMouseEvent', { ...press, type: 'mouseReleased', buttons: 0 });
+    }
+
+    async screenshot(file) {
+        const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
+        writeFileSync(file, Buffer.from(data, 'base64'));
+    }
+
+    async close() {
+        this.#stopListening();
+        await this.#connection.send('Target.disposeBrowserContext', { browserContextId: this.#contextId });
+    }
+}
+
+export class Chromium {
+    static label = 'chromium';
+    #connection;
+    #stop;
+
+    constructor(connection, stop) {
+        this.#connection = connection;
+        this.#stop = stop;
+    }
+
+    // The sandbox cannot start for root, and only then is it switched off. The browser is kept
+    // from reaching out (no updates, sync or background requests) and from playing sound.
+    static async launch(executable) {
+        const { address, stop } = await startBrowser('chromium', executable, (profile) => [
+            '--headless',
+            '--remote-debugging-port=0',
+            `--user-data-dir=${profile}`,
+            ...(runningAsRoot ? ['--no-sandbox'] : []),
+            '--no-first-run',
+            '--no-default-browser-check',
+            '--disable-background-networking',
+            '--disable-component-update',
+            '--disable-sync',
+            '--disable-gpu',
+            '--hide-scrollbars',
+            '--mute-audio',
+            '--password-store=basic',
+            'about:blank',
+        ], /DevTools listening on (ws:\/\/\S+)/);
+        try {
+            return new Chromium(await Connection.open(address), stop);
+        } catch (error) {
+            await stop();
+            throw error;
         }
     }
-    throw new Error(
-        'No chromium on PATH; install it (scripts/install-deps.sh) or set VISTRELLE_CHROMIUM');
-}
 
-// The sandbox cannot start for root, and only then is it switched off.
-export function launch() {
-    const asRoot = typeof process.getuid === 'function' && process.getuid() === 0;
-    return chromium.launch({
-        executablePath: chromiumPath(),
-        chromiumSandbox: !asRoot,
-        args: ['--disable-gpu', '--hide-scrollbars'],
-    });
-}
+    get label() {
+        return Chromium.label;
+    }
 
-// A fresh page that records what would show that a page ran script: dialogs and uncaught
-// errors.
-export async function watchedPage(browser, viewport = { width: 800, height: 600 }) {
-    const page = await browser.newPage({ viewport });
-    const incidents = [];
-    page.on('dialog', (dialog) => {
-        incidents.push(`dialog: ${dialog.message()}`);
-        dialog.dismiss().catch(() => {});
-    });
-    page.on('pageerror', (error) => incidents.push(`page error: ${error.message}`));
-    return { page, incidents };
+    async newPage({ width, height }) {
+        const { browserContextId } = await this.#connection.send('Target.createBrowserContext');
+        const { targetId } = await this.#connection.send('Target.createTarget', {
+            url: 'about:blank',
+            browserContextId,
+        });
+        const { sessionId } = await this.#connection.send('Target.attachToTarget', {
+            targetId,
+            flatten: true,
+        });
+        const page = new ChromiumPage(this.#connection, sessionId, browserContextId);
+        await page.send('Page.enable');
+        await page.send('Runtime.enable');
+        await page.send('Emulation.setDeviceMetricsOverride', {
+            width,
+            height,
+            deviceScaleFactor: 1,
+            mobile: false,
+        });
+        return page;
+    }
+
+    async close() {
+        await this.#stop(async () => {
+            await this.#connection.send('Browser.close');
+        });
+        this.#connection.close();
+    }
 }

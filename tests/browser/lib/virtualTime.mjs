@@ -1,30 +1,38 @@
-// Follows a slideshow's automatic switches on virtual time: the browser runs each page's
-// timers at once instead of waiting in real time. Chromium grants the budget to every page it
-// shows, so the budget runs out only on a page that does not switch on within it. A chain
-// that goes on past `limit` pages (a page that leads back to itself, say) ends the walk too.
+// Follows a slideshow's automatic switches on virtual time (Chromium only): the browser runs
+// each page's timers at once instead of waiting in real time. Chromium grants the budget to
+// every page it shows, so the budget runs out only on a page that does not switch on within
+// it. A chain that goes on past `limit` pages (a page that leads back to itself, say) ends the
+// walk too.
 export async function followSwitches(page, startUrl, budgetMs, limit) {
     const visited = [];
     let tooLong;
     const overLimit = new Promise((resolve) => {
         tooLong = resolve;
     });
-    page.on('framenavigated', (frame) => {
-        if (frame === page.mainFrame()) {
-            visited.push(frame.url());
+    let expired;
+    const budgetSpent = new Promise((resolve) => {
+        expired = resolve;
+    });
+    const stopListening = page.onEvent((method, params) => {
+        if (method === 'Page.frameNavigated' && !params.frame.parentId) {
+            visited.push(params.frame.url);
             if (visited.length > limit) {
                 tooLong();
             }
+        } else if (method === 'Emulation.virtualTimeBudgetExpired') {
+            expired();
         }
     });
-    const devtools = await page.context().newCDPSession(page);
-    await page.goto(startUrl);
-    const expired = new Promise((resolve) =>
-        devtools.once('Emulation.virtualTimeBudgetExpired', resolve));
-    await devtools.send('Emulation.setVirtualTimePolicy', {
-        policy: 'pauseIfNetworkFetchesPending',
-        budget: budgetMs,
-    });
-    await Promise.race([expired, overLimit]);
-    await page.waitForLoadState('load');
+    try {
+        await page.goto(startUrl);
+        await page.send('Emulation.setVirtualTimePolicy', {
+            policy: 'pauseIfNetworkFetchesPending',
+            budget: budgetMs,
+        });
+        await Promise.race([budgetSpent, overLimit]);
+        await page.waitFor(() => document.readyState === 'complete');
+    } finally {
+        stopListening();
+    }
     return [...visited];
 }

@@ -44,11 +44,7 @@ export async function clickThrough(page, startUrl, limit) {
         if (states.length > limit) {
             throw new Error(`no closing page after ${limit} slides`);
         }
-        const before = page.url();
-        await Promise.all([
-            page.waitForURL((url) => url.href !== before, { waitUntil: 'load', timeout: 10_000 }),
-            page.click('img', { timeout: 10_000 }),
-        ]);
+        await page.clickToNext('img');
         states.push(await pageState(page));
     }
     return states;

@@ -1,0 +1,174 @@
+// Firefox driven through WebDriver BiDi, the remote protocol that Debian's own build speaks.
+// Each tab gets a user context of its own, as a fresh private window would.
+import { writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { startBrowser } from './browserProcess.mjs';
+import { Connection } from './connection.mjs';
+import { BrowserPage } from './page.mjs';
+
+// Beside what the remote agent sets by itself for automation: no first-run pages, no requests
+// to outside services, no crash-recovery tabs.
+const preferences = {
+    'browser.shell.checkDefaultBrowser': false,
+    'browser.startup.homepage_override.mstone': 'ignore',
+    'browser.startup.page': 0,
+    'browser.sessionstore.resume_from_crash': false,
+    'browser.aboutwelcome.enabled': false,
+    'datareporting.policy.dataSubmissionEnabled': false,
+    'toolkit.telemetry.reportingpolicy.firstRun': false,
+    'app.update.disabledForTesting': true,
+    'app.normandy.enabled': false,
+    'messaging-system.rsexperimentloader.enabled': false,
+    'network.captive-portal-service.enabled': false,
+    'network.connectivity-service.enabled': false,
+    'extensions.update.enabled': false,
+    'media.gmp-manager.updateEnabled': false,
+};
+
+const events = [
+    'browsingContext.load',
+    'browsingContext.userPromptOpened',
+    'log.entryAdded',
+];
+
+class FirefoxPage extends BrowserPage {
+    #connection;
+    #context;
+    #userContext;
+    #stopListening;
+
+    constructor(connection, context, userContext) {
+        super();
+        this.#connection = connection;
+        this.#context = context;
+        this.#userContext = userContext;
+        this.#stopListening = connection.listen((method, params) => {
+            if (method === 'browsingContext.load' && params.context === this.#context) {
+                this.loaded(params.url);
+            } else if (method === 'browsingContext.userPromptOpened' &&
+                params.context === this.#context) {
+                this.incidents.push(`dialog: ${params.message}`);
+                this.#send('browsingContext.handleUserPrompt', {
+                    context: this.#context,
+                    accept: false,
+                }).catch(() => {});
+            } else if (method === 'log.entryAdded' && params.type === 'javascript' &&
+                params.source?.context === this.#context) {
+                this.incidents.push(`page error: ${params.text}`);
+            }
+        });
+    }
+
+    #send(method, params) {
+        return this.#connection.send(method, params);
+    }
+
+    async goto(url) {
+        const loaded = this.waitForLoad(() => true, 30_000, url);
+        try {
+            await this.#send('browsingContext.navigate', { context: this.#context, url, wait: 'complete' });
+        } catch (error) {
+            loaded.catch(() => {});
+            throw error;
+        }
+        await loaded;
+    }
+
+    async evaluateToString(expression) {
+        const answer = await this.#send('script.evaluate', {
+            expression,
+            target: { context: this.#context },
+            awaitPromise: true,
+            resultOwnership: 'none',
+        });
+        if (answer.type === 'exception') {
+            throw new Error(`in the page: ${answer.exceptionDetails.text}`);
+        }
+        return answer.result.value;
+    }
+
+    async mouseClick(x, y) {
+        await this.#send('input.performActions', {
+            context: this.#context,
+            actions: [{
+                type: 'pointer',
+                id: 'mouse',
+                parameters: { pointerType: 'mouse' },
+                actions: [
+                    { type: 'pointerMove', x, y, origin: 'viewport' },
+                    { type: 'pointerDown', button: 0 },
+                    { type: 'pointerUp', button: 0 },
+                ],
+            }],
+        });
+    }
+
+    async screenshot(file) {
+        const { data } = await this.#send('browsingContext.captureScreenshot', { context: this.#context });
+        writeFileSync(file, Buffer.from(data, 'base64'));
+    }
+
+    async close() {
+        this.#stopListening();
+        await this.#send('browsingContext.close', { context: this.#context });
+        await this.#send('browser.removeUserContext', { userContext: this.#userContext });
+    }
+}
+
+export class Firefox {
+    static label = 'firefox';
+    #connection;
+    #stop;
+
+    constructor(connection, stop) {
+        this.#connection = connection;
+        this.#stop = stop;
+    }
+
+    static async launch(executable) {
+        const { address, stop } = await startBrowser('firefox', executable, (profile) => {
+            const lines = Object.entries(preferences).map(
+                ([name, value]) => `user_pref(${JSON.stringify(name)}, ${JSON.stringify(value)});`);
+            writeFileSync(path.join(profile, 'user.js'), lines.join('\n') + '\n');
+            return ['--headless', '--remote-debugging-port=0', '--profile', profile, '--no-remote'];
+        }, /WebDriver BiDi listening on (ws:\/\/\S+)/);
+        let connection;
+        try {
+            connection = await Connection.open(`${address}/session`);
+            // Prompts are left to the tab, which records and dismisses them.
+            await connection.send('session.new', {
+                capabilities: { alwaysMatch: { unhandledPromptBehavior: { default: 'ignore' } } },
+            });
+            await connection.send('session.subscribe', { events });
+            return new Firefox(connection, stop);
+        } catch (error) {
+            connection?.close();
+            await stop();
+            throw error;
+        }
+    }
+
+    get label() {
+        return Firefox.label;
+    }
+
+    async newPage({ width, height }) {
+        const { userContext } = await this.#connection.send('browser.createUserContext');
+        const { context } = await this.#connection.send('browsingContext.create', {
+            type: 'tab',
+            userContext,
+        });
+        await this.#connection.send('browsingContext.setViewport', {
+            context,
+            viewport: { width, height },
+        });
+        return new FirefoxPage(this.#connection, context, userContext);
+    }
+
+    async close() {
+        await this.#stop(async () => {
+            await this.#connection.send('browser.close');
+        });
+        this.#connection.close();
+    }
+}
