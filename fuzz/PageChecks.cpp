@@ -1,9 +1,9 @@
 #include "fuzz/PageChecks.h"
 
-#include "slideshow/MediaPlayer.h"
-#include "slideshow/PageText.h"
 #include "fuzz/PageDecode.h"
 #include "platform/Platform.h"
+#include "slideshow/MediaPlayer.h"
+#include "slideshow/PageText.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliRun.h"
-#include "platform/Platform.h"
 #include "desktop/ShellFolders.h"
+#include "platform/Platform.h"
 #include "util/StartingValues.h"
 #include "util/Version.h"
 

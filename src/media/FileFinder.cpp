@@ -1,7 +1,7 @@
 #include "media/FileFinder.h"
 
-#include "util/NameOrder.h"
 #include "platform/Platform.h"
+#include "util/NameOrder.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -1,8 +1,8 @@
 #include "slideshow/PageText.h"
 
+#include "slideshow/FileTools.h"
 #include "slideshow/HtmlText.h"
 #include "slideshow/MediaPlayer.h"
-#include "slideshow/FileTools.h"
 
 namespace vistrelle {
 

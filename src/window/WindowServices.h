@@ -1,7 +1,7 @@
 #pragma once
 
-#include "util/RandomSource.h"
 #include "desktop/ShellTools.h"
+#include "util/RandomSource.h"
 #include "util/YieldHook.h"
 
 #include <QString>

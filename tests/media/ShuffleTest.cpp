@@ -1,8 +1,8 @@
 #include "media/Shuffle.h"
 
+#include "slideshow/FileTools.h"
 #include "support/FakeHost.h"
 #include "util/Failure.h"
-#include "slideshow/FileTools.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

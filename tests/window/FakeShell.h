@@ -1,7 +1,7 @@
 #pragma once
 
-#include "util/Failure.h"
 #include "desktop/ShellTools.h"
+#include "util/Failure.h"
 
 #include <deque>
 #include <map>
