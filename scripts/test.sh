@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: a bounded fuzzing run of the page
-# builder, then the debug build's tests and the same tests under AddressSanitizer + UBSan.
+# builder, then every test in four builds, each one CMake workflow (configure, build, test):
+# debug with GCC, AddressSanitizer + UBSan, debug with Clang, and ThreadSanitizer. Warnings are
+# errors in all of them, and each runs the layout check (scripts/check-format.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
-if [ -x scripts/fuzz.sh ]; then
-    echo "=== fuzz"
-    scripts/fuzz.sh
-fi
+echo "=== fuzz"
+SECONDS=0
+scripts/fuzz.sh
+echo "=== fuzz: ${SECONDS} s"
 
-jobs=$(nproc)
-for preset in dev asan; do
-    echo "=== ${preset}: configure, build, test"
-    cmake --preset "$preset"
-    cmake --build --preset "$preset" -j "$jobs"
-    ctest --preset "$preset" -j "$jobs"
+for workflow in dev asan clang tsan; do
+    echo "=== ${workflow}: configure, build, test"
+    SECONDS=0
+    cmake --workflow --preset "$workflow"
+    echo "=== ${workflow}: ${SECONDS} s"
 done
