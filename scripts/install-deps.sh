@@ -1,24 +1,41 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Vistrelle needs on Debian or Ubuntu.
+# Installs what building, running and testing Vistrelle needs on Debian (12 and 13) or Ubuntu.
 # Only packages that are missing are installed; nothing is downloaded outside the package
 # manager.
+#
+# One line per need. Where releases name a package differently, list the names as
+# "first|second": the first one the package manager knows is installed, and any of them
+# already installed counts. Prefer a name without a version where one exists.
 set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6
     libgtest-dev
-    clang libclang-rt-14-dev
+    clang "libclang-rt-dev|libclang-rt-14-dev"
+    "clang-format-14|clang-format"
     chromium firefox-esr
     xvfb xauth
     hyperfine time
     desktop-file-utils appstream dpkg-dev file fakeroot groff-base
 )
 
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
 missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$package")
+for entry in "${packages[@]}"; do
+    IFS='|' read -ra names <<<"$entry"
+    found=no
+    for name in "${names[@]}"; do
+        if installed "$name"; then
+            found=yes
+            break
+        fi
+    done
+    if [ "$found" = no ]; then
+        missing+=("$entry")
     fi
 done
 
@@ -32,11 +49,30 @@ if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi
 
-echo "Installing: ${missing[*]}"
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
     sudo_cmd=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# The package lists are fresh now: each "first|second" becomes the first name with a candidate.
+install=()
+for entry in "${missing[@]}"; do
+    IFS='|' read -ra names <<<"$entry"
+    chosen=""
+    for name in "${names[@]}"; do
+        if apt-cache policy "$name" 2>/dev/null | grep -q '^  Candidate: [^(]'; then
+            chosen=$name
+            break
+        fi
+    done
+    if [ -z "$chosen" ]; then
+        echo "install-deps: none of ${names[*]} is known to the package manager" >&2
+        exit 1
+    fi
+    install+=("$chosen")
+done
+
+echo "Installing: ${install[*]}"
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${install[@]}"
