@@ -25,6 +25,10 @@ inEachBrowser((session) => {
 
             await page.goto(url('bad.html'));
             assert.equal(page.url, url('bad.html'));
+            // The error comes from a timer, and its report may trail the load.
+            for (let waited = 0; incidents.length < 2 && waited < 5_000; waited += 50) {
+                await new Promise((resolve) => setTimeout(resolve, 50));
+            }
             const reached = page.waitForLoad((u) => u === url('last.html'));
             assert.equal(await page.clickToNext('img'), url('next.html'));
             assert.equal(await reached, url('last.html'));
