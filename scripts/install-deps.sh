@@ -21,7 +21,7 @@ packages=(
 )
 
 installed() {
-    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+    [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true)" = "install ok installed" ]
 }
 
 missing=()
@@ -62,7 +62,9 @@ for entry in "${missing[@]}"; do
     IFS='|' read -ra names <<<"$entry"
     chosen=""
     for name in "${names[@]}"; do
-        if apt-cache policy "$name" 2>/dev/null | grep -q '^  Candidate: [^(]'; then
+        # Read whole rather than piped into grep -q, whose early exit fails the pipe.
+        policy=$(LC_ALL=C apt-cache policy "$name" 2>/dev/null || true)
+        if [[ "$policy" =~ Candidate:\ [^\(] ]]; then
             chosen=$name
             break
         fi
