@@ -1,7 +1,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliRun.h"
 #include "desktop/ShellFolders.h"
-#include "platform/Platform.h"
+#include "util/PathText.h"
 #include "util/StartingValues.h"
 #include "util/Version.h"
 
@@ -12,8 +12,8 @@
 int main(int argc, char** argv) {
     using namespace vistrelle;
     const std::string source = SpecialFolderPath(kFolderPictures);
-    const std::string output = SpecialFolderPath(kFolderDesktop) + platform::kSeparator +
-                               std::string(starting::outputFolderName);
+    const std::string output =
+        JoinPath(SpecialFolderPath(kFolderDesktop), starting::outputFolderName);
 
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const ParseResult parsed = ParseCliOptions(arguments, source, output);

@@ -1,7 +1,9 @@
 #include "media/FileFinder.h"
 
 #include "platform/Platform.h"
+#include "util/AsciiCase.h"
 #include "util/NameOrder.h"
+#include "util/PathText.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -14,21 +16,6 @@ struct FileFinder::Node {
     std::vector<std::pair<std::string, std::unique_ptr<Node>>> folders; // name, listing
 };
 
-namespace {
-
-char Fold(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
-std::string WithSeparator(const std::string& path) {
-    if (!path.empty() && path.back() == platform::kSeparator) {
-        return path;
-    }
-    return path + platform::kSeparator;
-}
-
-} // namespace
-
 bool MatchesPattern(const std::string& pattern, const std::string& name) {
     // Greedy matching with one backtrack point: linear for the "*.ext" patterns in use.
     std::size_t p = 0;
@@ -39,7 +26,8 @@ bool MatchesPattern(const std::string& pattern, const std::string& name) {
         if (p < pattern.size() && pattern[p] == '*') {
             star = p++;
             resume = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || FoldAscii(pattern[p]) == FoldAscii(name[n]))) {
             ++p;
             ++n;
         } else if (star != std::string::npos) {
@@ -139,7 +127,7 @@ void FileFinder::Walk(Node& root, const std::string& rootDirectory) {
         auto& [name, sub] = folder->folders[next++];
         const std::string directory = folder->path + name;
         auto child = std::make_unique<Node>();
-        child->path = directory + platform::kSeparator;
+        child->path = WithSeparator(directory);
         Node& childRef = *child;
         if (auto step = read(childRef, directory)) {
             sub = std::move(child);

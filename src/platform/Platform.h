@@ -1,7 +1,9 @@
 #pragma once
 
 // The few file-system operations that differ between operating systems. Everything above
-// this layer joins paths with kSeparator and never calls the system directly.
+// this layer joins paths with kSeparator (util/PathText.h) and never calls the system directly.
+
+#include "util/PathText.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,11 +14,7 @@
 
 namespace vistrelle::platform {
 
-#ifdef _WIN32
-inline constexpr char kSeparator = '\\';
-#else
-inline constexpr char kSeparator = '/';
-#endif
+using vistrelle::kSeparator;
 
 // Identifies a file or folder independently of the path that reached it.
 struct FileIdentity {

@@ -62,12 +62,10 @@ void CreateFolders(const std::string& path) {
     int error = errno;
     if (error == ENOENT) {
         // Make the parent first; trailing and doubled separators are skipped over.
-        const auto end = path.find_last_not_of(kSeparator);
-        const auto slash = end == std::string::npos ? end : path.find_last_of(kSeparator, end);
-        const auto parentEnd =
-            slash == std::string::npos ? slash : path.find_last_not_of(kSeparator, slash);
-        if (parentEnd != std::string::npos) {
-            CreateFolders(path.substr(0, parentEnd + 1));
+        const std::string_view parent =
+            WithoutTrailingSeparators(FolderPart(WithoutTrailingSeparators(path)));
+        if (!parent.empty()) {
+            CreateFolders(std::string(parent));
             if (::mkdir(path.c_str(), 0777) == 0) {
                 return;
             }

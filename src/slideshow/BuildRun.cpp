@@ -6,6 +6,7 @@
 #include "slideshow/MediaCopier.h"
 #include "slideshow/PageText.h"
 #include "slideshow/PageWriter.h"
+#include "util/PathText.h"
 
 namespace vistrelle {
 
@@ -16,8 +17,8 @@ std::int16_t PadWidth(std::size_t count) {
 }
 
 std::string PagePath(const std::string& outputFolder, std::size_t number, std::int16_t width) {
-    return outputFolder + platform::kSeparator + "show" +
-           FileTools::PadNumber(std::to_string(number), width) + ".html";
+    return JoinPath(outputFolder,
+                    "show" + FileTools::PadNumber(std::to_string(number), width) + ".html");
 }
 
 } // namespace

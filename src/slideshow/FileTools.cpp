@@ -1,6 +1,7 @@
 #include "slideshow/FileTools.h"
 
 #include "platform/Platform.h"
+#include "util/PathText.h"
 
 namespace vistrelle {
 
@@ -25,15 +26,11 @@ CopyOutcome FileTools::CopyFile(const std::string& source, const std::string& ta
 }
 
 std::string FileTools::GetFileName(std::string_view path, int) {
-    const auto slash = path.find_last_of(platform::kSeparator);
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    return std::string(FileNameOf(path));
 }
 
 std::string FileTools::GetExtension(std::string_view path) {
-    const auto slash = path.find_last_of(platform::kSeparator);
-    const auto name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    const auto dot = name.find_last_of('.');
-    return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));
+    return std::string(ExtensionOf(path));
 }
 
 std::string FileTools::PadNumber(std::string_view digits, std::int16_t width) {

@@ -1,6 +1,6 @@
 #include "slideshow/HtmlText.h"
 
-#include "platform/Platform.h"
+#include "util/PathText.h"
 
 #include <array>
 #include <cstdint>
@@ -112,7 +112,7 @@ bool NeedsCare(unsigned char byte, TextContext context) {
     case '\t': // a browser drops tabs from an address, so it would ask for another file
         return context == TextContext::Address;
     case '\\':
-        return context == TextContext::Address && platform::kSeparator != '\\';
+        return context == TextContext::Address && kSeparator != '\\';
     default:
         return false;
     }

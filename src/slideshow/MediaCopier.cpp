@@ -1,13 +1,11 @@
 #include "slideshow/MediaCopier.h"
 
+#include "util/AsciiCase.h"
+#include "util/PathText.h"
+
 namespace vistrelle {
 
 namespace {
-
-std::string_view FolderPart(std::string_view path) {
-    const auto slash = path.find_last_of(platform::kSeparator);
-    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
-}
 
 // The longest start of `text` of at most `bytes` bytes that does not split a UTF-8 character.
 std::string_view CutUtf8(std::string_view text, std::size_t bytes) {
@@ -23,13 +21,7 @@ std::string_view CutUtf8(std::string_view text, std::size_t bytes) {
 } // namespace
 
 std::string CopyNames::Folded(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c + ('a' - 'A'));
-        }
-    }
-    return folded;
+    return FoldedAscii(name);
 }
 
 std::string CopyNames::Claim(std::string_view name,

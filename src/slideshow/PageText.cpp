@@ -3,16 +3,13 @@
 #include "slideshow/FileTools.h"
 #include "slideshow/HtmlText.h"
 #include "slideshow/MediaPlayer.h"
+#include "util/AsciiCase.h"
+#include "util/PathText.h"
 
 namespace vistrelle {
 
 std::int16_t GetFileType(std::string_view FileName) {
-    std::string extension = FileTools::GetExtension(FileName);
-    for (char& c : extension) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c + ('a' - 'A'));
-        }
-    }
+    const std::string extension = FoldedAscii(ExtensionOf(FileName));
     if (extension == "avi" || extension == "mov" || extension == "mpeg" || extension == "mpg") {
         return kVideo;
     }

@@ -1,5 +1,7 @@
 #include "util/NameOrder.h"
 
+#include "util/AsciiCase.h"
+
 namespace vistrelle {
 
 namespace {
@@ -8,9 +10,9 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Bytes compare unsigned, so UTF-8 sorts after ASCII.
 unsigned char Fold(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
+    return static_cast<unsigned char>(FoldAscii(c));
 }
 
 // Negative, zero or positive, without the final byte-order tie break.
@@ -73,18 +75,6 @@ bool NameLess(std::string_view left, std::string_view right) {
         return order < 0;
     }
     return left < right;
-}
-
-bool EqualsIgnoringCase(std::string_view left, std::string_view right) {
-    if (left.size() != right.size()) {
-        return false;
-    }
-    for (std::size_t k = 0; k < left.size(); ++k) {
-        if (Fold(left[k]) != Fold(right[k])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace vistrelle

@@ -8,7 +8,4 @@ namespace vistrelle {
 // digits by their value (IMG_2 before IMG_10), and byte order to break any remaining tie.
 bool NameLess(std::string_view left, std::string_view right);
 
-// ASCII letters folded to lower case, everything else compared as bytes.
-bool EqualsIgnoringCase(std::string_view left, std::string_view right);
-
 } // namespace vistrelle

@@ -1,8 +1,8 @@
 #include "window/MainWindow.h"
 
 #include "desktop/ShellFolders.h"
-#include "platform/Platform.h"
 #include "slideshow/FileTools.h"
+#include "util/PathText.h"
 #include "util/StartingValues.h"
 #include "window/BuildRunThread.h"
 #include "window/ControlTable.h"
@@ -119,9 +119,8 @@ void MainWindow::Form_Load() {
         ShellTools& shell = *services_.shell;
         controls_.Text1->setText(FromUtf8(shell.GetSpecialFolder(kFolderPictures, 0, 0)));
         const WindowHandle handle = Handle();
-        controls_.Text2->setText(FromUtf8(shell.GetSpecialFolder(kFolderDesktop, handle, 0) +
-                                          platform::kSeparator +
-                                          std::string(starting::outputFolderName)));
+        controls_.Text2->setText(FromUtf8(JoinPath(
+            shell.GetSpecialFolder(kFolderDesktop, handle, 0), starting::outputFolderName)));
         controls_.cmbMediaSize->setCurrentIndex(starting::cmbMediaSize);
     } catch (const Failure& failure) {
         Fail(failure);

@@ -38,11 +38,5 @@ TEST(NameOrderTest, IsAStrictWeakOrderOnTies) {
     }
 }
 
-TEST(NameOrderTest, EqualsIgnoringCaseFoldsAsciiLettersOnly) {
-    EXPECT_TRUE(EqualsIgnoringCase("Beach.JPG", "beach.jpg"));
-    EXPECT_FALSE(EqualsIgnoringCase("beach.jpg", "beach.jpeg"));
-    EXPECT_FALSE(EqualsIgnoringCase("[", "{")); // '[' + 32 is '{', but neither is a letter
-}
-
 } // namespace
 } // namespace vistrelle

@@ -5,6 +5,7 @@
 #include "UnnamedFiles.h"
 #include "platform/Platform.h"
 #include "util/Failure.h"
+#include "util/PathText.h"
 
 #include <atomic>
 #include <cerrno>
@@ -39,22 +40,6 @@ private:
     int fd_;
 };
 
-inline std::string FolderOf(const std::string& path) {
-    const auto slash = path.find_last_of(kSeparator);
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    if (slash == 0) {
-        return std::string(1, kSeparator);
-    }
-    return path.substr(0, slash);
-}
-
-inline std::string NameOf(const std::string& path) {
-    const auto slash = path.find_last_of(kSeparator);
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A hidden temporary name beside `target`, new on every call.
 inline std::string TemporaryName(const std::string& target) {
     static std::atomic<unsigned> counter{0};
@@ -64,7 +49,7 @@ inline std::string TemporaryName(const std::string& target) {
     std::string name = FolderOf(target);
     name += kSeparator;
     name += '.';
-    name += NameOf(target);
+    name += FileNameOf(target);
     name += suffix;
     return name;
 }
