@@ -16,6 +16,7 @@ packages=(
     "clang-format-14|clang-format"
     chromium firefox-esr
     xvfb xauth
+    exfat-fuse exfatprogs util-linux
     hyperfine time
     desktop-file-utils appstream dpkg-dev file fakeroot groff-base
 )

@@ -32,6 +32,33 @@ struct FileIdentityHash {
 // Follows links; nothing when the path does not exist.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 
+// A file as one of its names leads to it: its identity, and what can be seen of it from
+// outside. Some file systems give one file a new identity for every spelling of its name it
+// is looked up by (exFAT and FAT through FUSE number files by lookup); there the rest tells
+// whether two names lead to one file.
+struct FileLook {
+    FileIdentity identity;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0; // nanoseconds since 1970
+    std::int64_t changed = 0;  // of the file's status, nanoseconds since 1970
+    friend bool operator==(const FileLook&, const FileLook&) = default;
+};
+
+struct FileLookHash {
+    std::size_t operator()(const FileLook& look) const {
+        return std::hash<std::uint64_t>()(look.size * 1000003u ^ look.identity.device) ^
+               std::hash<std::int64_t>()(look.modified ^ (look.changed << 1));
+    }
+};
+
+// Follows links; nothing when the path does not exist.
+std::optional<FileLook> LookOf(const std::string& path);
+
+// Whether `a` and `b` may be one file: the same identity, or the same device, size and both
+// times. It errs only towards "may be" (two files made within one tick of a coarse clock and
+// of one size look alike), so a caller that must never overwrite a file can rely on it.
+bool MaybeSameFile(const FileLook& a, const FileLook& b);
+
 // The longest file name, in bytes, that the file system holding `folder` takes (255 where it
 // cannot tell).
 std::size_t MaxNameLength(const std::string& folder);
@@ -62,6 +89,12 @@ using CopyProgress = std::function<bool(std::uint64_t done, std::uint64_t total)
 // on: it fails with a description that says what it is. Throws Failure.
 bool CopyFileReplacing(const std::string& source, const std::string& target,
                        const CopyProgress& progress = {});
+
+// Puts everything written so far to the file system that holds `folder` on disk (the data of
+// its files and the folder entries that name them), so that a power cut after it returns
+// loses none of it. Throws Failure when the system reports that something could not be
+// written.
+void FlushFileSystem(const std::string& folder);
 
 struct DirectoryEntry {
     std::string name;

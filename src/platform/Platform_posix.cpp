@@ -50,6 +50,29 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
                         static_cast<std::uint64_t>(info.st_ino)};
 }
 
+std::optional<FileLook> LookOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    const auto nanoseconds = [](const timespec& time) {
+        return static_cast<std::int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+    };
+    return FileLook{
+        {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
+        static_cast<std::uint64_t>(info.st_size),
+        nanoseconds(info.st_mtim),
+        nanoseconds(info.st_ctim)};
+}
+
+bool MaybeSameFile(const FileLook& a, const FileLook& b) {
+    if (a.identity == b.identity) {
+        return true;
+    }
+    return a.identity.device == b.identity.device && a.size == b.size && a.modified == b.modified &&
+           a.changed == b.changed;
+}
+
 std::size_t MaxNameLength(const std::string& folder) {
     const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
     return limit > 0 ? static_cast<std::size_t>(limit) : 255;
@@ -182,6 +205,25 @@ bool CopyFileReplacing(const std::string& source, const std::string& target,
     return WriteReplacing(target, info.st_mode & 0777, true, [&](int fd) {
         return posix::CopyData(from.get(), fd, size, progress, source, target);
     });
+}
+
+void FlushFileSystem(const std::string& folder) {
+    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        throw Failure::FromErrno(errno, folder);
+    }
+#ifdef __linux__
+    // One call for the whole file system: far cheaper than a flush per file, and it reports
+    // a failed write-back of any of them.
+    if (::syncfs(fd.get()) != 0) {
+        throw Failure::FromErrno(errno, folder);
+    }
+#else
+    ::sync();
+    if (::fsync(fd.get()) != 0) {
+        throw Failure::FromErrno(errno, folder);
+    }
+#endif
 }
 
 DirectoryListing ReadDirectory(const std::string& path) {

@@ -53,6 +53,7 @@ RunResult BuildRun::Run() {
     // page the last slide written leads to.
     const auto stop = [&](std::size_t slidesWritten) {
         WritePage(PagePath(outputFolder, slidesWritten, width), ClosingPageText());
+        platform::FlushFileSystem(outputFolder);
         return result;
     };
     if (!yield_.Yield(YieldPoint::BeforeFirstSlide)) {
@@ -95,6 +96,8 @@ RunResult BuildRun::Run() {
 
     log_.Insert("Adding last slide...");
     WritePage(PagePath(outputFolder, n, width), ClosingPageText());
+    // "DONE!" means on disk.
+    platform::FlushFileSystem(outputFolder);
     yield_.Yield(YieldPoint::AfterClosingPage);
     log_.Insert("DONE!");
     result.completed = true;

@@ -57,26 +57,27 @@ std::optional<std::string> MediaCopier::Copy(const std::string& mediaPath,
         FindSourcesInOutputFolder();
     }
     const std::string name = FileTools::GetFileName(mediaPath, 0);
-    std::optional<platform::FileIdentity> source;
+    std::optional<platform::FileLook> source;
     bool inPlace = false;
     const std::string copyName = names_.Claim(
         name,
         [&](const std::string& candidate) {
-            const auto there =
-                platform::IdentityOf(outputFolder_ + platform::kSeparator + candidate);
+            const auto there = platform::LookOf(outputFolder_ + platform::kSeparator + candidate);
             if (!there) {
                 return false; // a free name
             }
             if (!source) {
-                source = platform::IdentityOf(mediaPath);
+                source = platform::LookOf(mediaPath);
             }
-            if (there == source) {
-                inPlace = true; // the media file itself: shown where it is
+            // Shown where it is only when surely the media file itself: a file that merely
+            // looks like it may be another picture.
+            if (source && there->identity == source->identity) {
+                inPlace = true;
                 return false;
             }
             // Never over a media file of the run or a copy made before; an older copy of an
             // earlier run is replaced.
-            return sourcesHere_.contains(*there) || copies_.contains(*there);
+            return keep_.MayHold(*there);
         },
         maxNameBytes_);
     const std::string target = outputFolder_ + platform::kSeparator + copyName;
@@ -86,10 +87,23 @@ std::optional<std::string> MediaCopier::Copy(const std::string& mediaPath,
     if (files_.CopyFile(mediaPath, target, 0, progress) == CopyOutcome::Stopped) {
         return std::nullopt;
     }
-    if (const auto made = platform::IdentityOf(target)) {
-        copies_.insert(*made);
+    if (const auto made = platform::LookOf(target)) {
+        keep_.Insert(*made);
     }
     return target;
+}
+
+void MediaCopier::FileSet::Insert(const platform::FileLook& look) {
+    identities_.insert(look.identity);
+    platform::FileLook withoutInode = look;
+    withoutInode.identity.inode = 0;
+    looks_.insert(withoutInode);
+}
+
+bool MediaCopier::FileSet::MayHold(const platform::FileLook& look) const {
+    platform::FileLook withoutInode = look;
+    withoutInode.identity.inode = 0;
+    return identities_.contains(look.identity) || looks_.contains(withoutInode);
 }
 
 bool MediaCopier::InOutputFolder(std::string_view mediaPath) {
@@ -106,8 +120,8 @@ void MediaCopier::FindSourcesInOutputFolder() {
     outputIdentity_ = platform::IdentityOf(outputFolder_);
     for (const auto& path : media_) {
         if (InOutputFolder(path)) {
-            if (const auto identity = platform::IdentityOf(path)) {
-                sourcesHere_.insert(*identity);
+            if (const auto look = platform::LookOf(path)) {
+                keep_.Insert(*look);
             }
         }
     }

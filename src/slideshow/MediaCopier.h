@@ -46,7 +46,16 @@ public:
                                     const CopyProgressCallback& progress = {});
 
 private:
-    using IdentitySet = std::unordered_set<platform::FileIdentity, platform::FileIdentityHash>;
+    // Files that must not be overwritten, found again by MaybeSameFile's rule.
+    class FileSet {
+    public:
+        void Insert(const platform::FileLook& look);
+        bool MayHold(const platform::FileLook& look) const;
+
+    private:
+        std::unordered_set<platform::FileIdentity, platform::FileIdentityHash> identities_;
+        std::unordered_set<platform::FileLook, platform::FileLookHash> looks_; // inode left out
+    };
 
     bool InOutputFolder(std::string_view mediaPath);
     void FindSourcesInOutputFolder();
@@ -58,8 +67,7 @@ private:
     std::size_t maxNameBytes_ = 0;
     bool started_ = false;
     std::optional<platform::FileIdentity> outputIdentity_;
-    IdentitySet sourcesHere_; // media files of the run that live in the output folder
-    IdentitySet copies_;      // the copies this run has made
+    FileSet keep_; // media files of the run in the output folder, and the run's copies
     std::unordered_map<std::string, bool> folderIsOutput_;
 };
 

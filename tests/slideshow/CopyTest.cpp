@@ -1,6 +1,9 @@
 #include "slideshow/MediaCopier.h"
 #include "support/RunFixture.h"
+#include "support/ScratchFileSystem.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -113,20 +116,32 @@ TEST(CopyTest, AnOlderCopyIsReplaced) {
 }
 
 TEST(CopyTest, CopyNamesTable) {
+    const std::string s250(250, 's');
     const struct {
         std::vector<std::string> names;
         std::vector<std::string> claimed;
+        std::size_t maxBytes = 0;
     } cases[] = {
         {{"a.jpg", "A.JPG", "a.jpg"}, {"a.jpg", "A (2).JPG", "a (3).jpg"}},
         {{"noext", "NOEXT"}, {"noext", "NOEXT (2)"}},
         {{"x.tar.gz", "x.tar.gz"}, {"x.tar.gz", "x.tar (2).gz"}},
         {{"a (2).jpg", "a.jpg", "a.jpg"}, {"a (2).jpg", "a.jpg", "a (3).jpg"}},
+        // A free name that would pass the file system's limit loses the end of its stem.
+        {{s250 + ".jpg", s250 + ".jpg", s250 + ".jpg"},
+         {s250 + ".jpg", std::string(247, 's') + " (2).jpg", std::string(247, 's') + " (3).jpg"},
+         255},
+        {{"abcdef.jpg", "abcdef.jpg"}, {"abcdef.jpg", "abc (2).jpg"}, 11},
+        // Never half a character: "\xC3\xA9" is one "é".
+        {{"\xC3\xA9\xC3\xA9.jpg", "\xC3\xA9\xC3\xA9.jpg"},
+         {"\xC3\xA9\xC3\xA9.jpg", "\xC3\xA9 (2).jpg"},
+         11},
+        {{"ab.jpg", "ab.jpg"}, {"ab.jpg", "ab (2).jpg"}, 255},
     };
     for (const auto& c : cases) {
         CopyNames names;
         std::vector<std::string> claimed;
         for (const auto& name : c.names) {
-            claimed.push_back(names.Claim(name));
+            claimed.push_back(names.Claim(name, {}, c.maxBytes));
         }
         EXPECT_EQ(claimed, c.claimed);
     }
@@ -165,6 +180,50 @@ TEST(CopyTest, PagesAndCopiesGetTheUsualPermissions) {
         EXPECT_EQ(ModeOf(run.out("b.png")), 0755u);
     }
     ::umask(previous);
+}
+
+} // namespace
+} // namespace vistrelle
+
+namespace vistrelle {
+namespace {
+
+// The names of a case-folding file system, where "Été.jpg" and "été.jpg" are one file.
+TEST(CopyTest, OnACaseFoldingFileSystemNoCopyLandsOnAnotherFile) {
+    test::ScratchFileSystem disk(test::ScratchFileSystem::Kind::ExFat, 64 << 20);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.skipReason();
+    }
+    const auto write = [&](const std::string& relative, const std::string& contents) {
+        std::filesystem::create_directories(std::filesystem::path(disk / relative).parent_path());
+        std::ofstream(disk / relative, std::ios::binary) << contents;
+    };
+    // The output folder is the source folder: the sub-folder's picture must not replace the
+    // user's own photo that has the same name but for its case.
+    write("photos/\xC3\x89t\xC3\xA9.jpg", "the user's photo");
+    write("photos/2019/\xC3\xA9t\xC3\xA9.jpg", "from 2019");
+    // Two copies from different folders whose names differ only in case.
+    write("album/a/\xC3\x89t\xC3\xA9.jpg", "summer");
+    write("album/b/\xC3\xA9t\xC3\xA9.jpg", "winter");
+    for (const auto& [source, output] :
+         {std::pair<std::string, std::string>{"photos", "photos"}, {"album", "show"}}) {
+        test::FakeSettings settings;
+        settings.Set(TextField::Text1, disk / source);
+        settings.Set(TextField::Text2, disk / output);
+        settings.Set(CheckBox::chkSubdirs, 1);
+        settings.Set(CheckBox::chkCopyImages, 1);
+        test::RecordingLog log;
+        test::ScriptedYield yield;
+        FileTools files;
+        ASSERT_TRUE(BuildRun(settings, log, yield, files).Run().completed);
+    }
+    EXPECT_EQ(ReadFile(disk / "photos/\xC3\x89t\xC3\xA9.jpg"), "the user's photo");
+    EXPECT_EQ(ReadFile(disk / "photos/\xC3\xA9t\xC3\xA9 (2).jpg"), "from 2019");
+    // Pages are windows-1252: "\xE9" is the page's "é".
+    EXPECT_TRUE(Contains(ReadFile(disk / "photos/show1.html"),
+                         "src=\"" + disk / "photos/\xE9t\xE9 (2).jpg" + "\""));
+    EXPECT_EQ(ReadFile(disk / "show/\xC3\x89t\xC3\xA9.jpg"), "summer");
+    EXPECT_EQ(ReadFile(disk / "show/\xC3\xA9t\xC3\xA9 (2).jpg"), "winter");
 }
 
 } // namespace

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vistrelle::test {
+
+// A small file system of a given kind in an image file, mounted through a loop device for
+// one test and unmounted (image and all) afterwards. Needs root and the kind's tools; where
+// either is missing, `skipReason` says so and the test skips.
+class ScratchFileSystem {
+public:
+    enum class Kind {
+        Ext4,  // the kernel's ext4
+        ExFat, // exFAT through FUSE (exfat-fuse): names compared without regard to case
+    };
+    ScratchFileSystem(Kind kind, std::uint64_t bytes, const std::string& mkfsOptions = "",
+                      const std::string& mountOptions = "");
+    ~ScratchFileSystem();
+    ScratchFileSystem(const ScratchFileSystem&) = delete;
+    ScratchFileSystem& operator=(const ScratchFileSystem&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const std::string& skipReason() const { return skipReason_; }
+    // The mounted folder.
+    const std::string& path() const { return mountPoint_; }
+    std::string operator/(const std::string& relative) const {
+        return mountPoint_ + "/" + relative;
+    }
+    // The image's bytes as the disk holds them now (what survives a power cut).
+    const std::string& image() const { return image_; }
+
+private:
+    std::string folder_;
+    std::string image_;
+    std::string mountPoint_;
+    std::string loop_;
+    bool mounted_ = false;
+    std::string skipReason_;
+};
+
+} // namespace vistrelle::test
