@@ -17,6 +17,7 @@ packages=(
     chromium firefox-esr
     xvfb xauth
     exfat-fuse exfatprogs util-linux
+    dbus-daemon at-spi2-core
     hyperfine time
     desktop-file-utils appstream dpkg-dev file fakeroot groff-base
 )

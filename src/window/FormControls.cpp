@@ -1,6 +1,7 @@
 #include "window/FormControls.h"
 
 #include "util/StartingValues.h"
+#include "window/AccessibleNames.h"
 #include "window/ControlTable.h"
 #include "window/LogView.h"
 #include "window/PushButton.h"
@@ -220,6 +221,7 @@ FormControls BuildForm(QWidget* form) {
     for (const TextFieldSetting& setting : kTextFieldSettings) {
         Get<QLineEdit>(made, setting.name)->setText(Caption(setting.starting));
     }
+    NameForScreenReaders(c);
     return c;
 }
 

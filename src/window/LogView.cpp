@@ -1,5 +1,8 @@
 #include "window/LogView.h"
 
+#include "window/AccessibleNames.h"
+
+#include <QAccessible>
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -14,6 +17,7 @@ LogView::LogView(QWidget* parent) : QAbstractItemView(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    InstallAccessibleInterfaces();
     Measure();
 }
 
@@ -208,6 +212,15 @@ void LogView::rowsInserted(const QModelIndex& parent, int start, int end) {
         bar->setValue(value + (end - start + 1) * rowHeight_);
     }
     viewport()->update();
+}
+
+void LogView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QAbstractItemView::currentChanged(current, previous);
+    if (current.isValid() && hasFocus()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(current.row());
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void LogView::paintEvent(QPaintEvent* event) {

@@ -1,0 +1,53 @@
+#include "window/AccessibleNames.h"
+
+#include "window/FormControls.h"
+#include "window/ListChoiceAccessible.h"
+#include "window/LogAccessible.h"
+#include "window/LogView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <mutex>
+
+namespace vistrelle {
+
+namespace {
+
+QAccessibleInterface* MakeInterface(const QString& className, QObject* object) {
+    if (className == QLatin1String("vistrelle::LogView")) {
+        return new LogAccessible(static_cast<LogView*>(object));
+    }
+    // Qt names a drop-down list after its entry on this system, not after its label.
+    if (className == QLatin1String("QComboBox") && !static_cast<QComboBox*>(object)->isEditable()) {
+        return new ListChoiceAccessible(static_cast<QComboBox*>(object));
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void NameForScreenReaders(const FormControls& c) {
+    InstallAccessibleInterfaces();
+    c.Label1->setBuddy(c.Text1);
+    c.Label2->setBuddy(c.Text2);
+    c.Label3->setBuddy(c.txtBGColor);
+    c.Label4->setBuddy(c.txtBorderSize);
+    c.Label5->setBuddy(c.cmbMediaSize);
+    // "Use transition effects with a duration of [3]": the check box's caption reads as the
+    // field's label.
+    c.txtTransitionDuration->setAccessibleName(c.chkUseTrans->text());
+    c.txtRotationDuration->setAccessibleName(c.chkAutoMove->text());
+    c.Command1->setAccessibleName(QStringLiteral("Choose the media folder"));
+    c.Command3->setAccessibleName(QStringLiteral("Choose the output folder"));
+    c.List1->setAccessibleName(QStringLiteral("Log"));
+}
+
+void InstallAccessibleInterfaces() {
+    static std::once_flag installed;
+    std::call_once(installed, [] { QAccessible::installFactory(&MakeInterface); });
+}
+
+} // namespace vistrelle
