@@ -1,7 +1,7 @@
 #include "cli/CliRun.h"
 
 #include "slideshow/BuildRun.h"
-#include "util/Failure.h"
+#include "util/CatchFailure.h"
 
 namespace vistrelle {
 
@@ -42,18 +42,21 @@ public:
 } // namespace
 
 int RunCli(const CliOptions& options, std::FILE* out, std::FILE* err) {
+    FileTools files;
+    return RunCli(options, out, err, files);
+}
+
+int RunCli(const CliOptions& options, std::FILE* out, std::FILE* err, FileTools& files) {
     FixedSettings settings(options);
     StreamLog log(out, options.quiet);
     NoYield yield;
-    FileTools files;
-    try {
-        BuildRun(settings, log, yield, files).Run();
-    } catch (const Failure& failure) {
-        std::fflush(out);
-        std::fprintf(err, "vistrelle-cli: %s\n", failure.what());
+    const auto failure = CatchFailure([&] { BuildRun(settings, log, yield, files).Run(); });
+    // The log lines come before the message, as they happened.
+    std::fflush(out);
+    if (failure) {
+        std::fprintf(err, "vistrelle-cli: %s\n", failure->what());
         return 1;
     }
-    std::fflush(out);
     return 0;
 }
 

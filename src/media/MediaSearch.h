@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/FileFinder.h"
+#include "media/MediaList.h"
 #include "util/Log.h"
 #include "util/Settings.h"
 
@@ -10,9 +11,6 @@
 #include <vector>
 
 namespace vistrelle {
-
-// The run's list of media file paths, in search order.
-using MediaList = std::vector<std::string>;
 
 // Searched one after the other, so the list is grouped by pattern in this order.
 inline constexpr std::array<std::string_view, 10> kMediaPatterns = {

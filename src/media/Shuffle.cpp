@@ -9,8 +9,8 @@ namespace vistrelle {
 
 namespace {
 
-// Counts the items still in place, so "the k-th remaining item" is found in O(log n) instead
-// of shifting the list on every removal.
+// Why a tree: erasing each drawn item from a list would make a shuffle O(n^2) in the files.
+// It counts the items still in place, so "the k-th remaining item" is found in O(log n).
 class RemainingItems {
 public:
     explicit RemainingItems(std::size_t count) : tree_(count + 1, 0) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/MediaSearch.h"
+#include "media/MediaList.h"
 #include "platform/Platform.h"
 #include "slideshow/FileTools.h"
 

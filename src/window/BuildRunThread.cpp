@@ -1,7 +1,6 @@
 #include "window/BuildRunThread.h"
 
-#include <cerrno>
-#include <new>
+#include "util/CatchFailure.h"
 
 namespace vistrelle {
 
@@ -24,17 +23,8 @@ bool BuildRunThread::Boundary::Yield(YieldPoint point) {
 
 void BuildRunThread::run() {
     Boundary boundary(*this);
-    try {
-        outcome_.result = BuildRun(settings_, log_, boundary, files_).Run();
-    } catch (const Failure& failure) {
-        outcome_.failure = failure;
-    } catch (const std::bad_alloc&) {
-        outcome_.failure = Failure::FromErrno(ENOMEM, {});
-    } catch (const std::exception& error) {
-        // Nothing below the run should throw anything else; if it does, it still ends the
-        // program the way every failure does rather than tearing the thread down.
-        outcome_.failure = Failure(0, error.what());
-    }
+    outcome_.failure =
+        CatchFailure([&] { outcome_.result = BuildRun(settings_, log_, boundary, files_).Run(); });
 }
 
 } // namespace vistrelle

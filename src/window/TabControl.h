@@ -25,8 +25,6 @@ public:
     // Where the pages start inside the tab control.
     QPoint PageOrigin() const;
 
-    TabRow* Row() const { return row_; }
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
