@@ -5,9 +5,10 @@
 namespace vistrelle {
 
 BuildRunThread::BuildRunThread(SettingsReader& settings, Log& log, FileTools& files,
-                               std::function<void(YieldPoint)> atBoundary, QObject* parent)
+                               std::function<void(YieldPoint)> atBoundary,
+                               std::function<void(const RunProgress&)> atProgress, QObject* parent)
     : QThread(parent), settings_(settings), log_(log), files_(files),
-      atBoundary_(std::move(atBoundary)) {}
+      atBoundary_(std::move(atBoundary)), atProgress_(std::move(atProgress)) {}
 
 BuildRunThread::~BuildRunThread() {
     RequestStop();
@@ -15,10 +16,31 @@ BuildRunThread::~BuildRunThread() {
 }
 
 bool BuildRunThread::Boundary::Yield(YieldPoint point) {
+    if (point == YieldPoint::AfterPage) {
+        // One more page written; the next report comes only before the next slide.
+        const std::lock_guard<std::mutex> lock(thread_.progressMutex_);
+        thread_.progress_ = RunProgress{thread_.progress_.slide + 1, thread_.progress_.count};
+    }
     if (thread_.atBoundary_) {
         thread_.atBoundary_(point);
     }
     return !thread_.stop_;
+}
+
+bool BuildRunThread::Boundary::Progress(const RunProgress& progress) {
+    {
+        const std::lock_guard<std::mutex> lock(thread_.progressMutex_);
+        thread_.progress_ = progress;
+    }
+    if (thread_.atProgress_) {
+        thread_.atProgress_(progress);
+    }
+    return !thread_.stop_;
+}
+
+RunProgress BuildRunThread::Progress() const {
+    const std::lock_guard<std::mutex> lock(progressMutex_);
+    return progress_;
 }
 
 void BuildRunThread::run() {

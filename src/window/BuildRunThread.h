@@ -6,6 +6,7 @@
 #include <QThread>
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 namespace vistrelle {
@@ -24,11 +25,17 @@ class BuildRunThread : public QThread {
     Q_OBJECT
 public:
     BuildRunThread(SettingsReader& settings, Log& log, FileTools& files,
-                   std::function<void(YieldPoint)> atBoundary, QObject* parent = nullptr);
+                   std::function<void(YieldPoint)> atBoundary,
+                   std::function<void(const RunProgress&)> atProgress = {},
+                   QObject* parent = nullptr);
     ~BuildRunThread() override;
 
-    // The run stops at its next page boundary. Any thread may ask.
+    // The run stops at its next page boundary, or between two chunks of a copy under way
+    // (abandoning it). Any thread may ask.
     void RequestStop() { stop_ = true; }
+
+    // The run's last progress report; all zero before the first. Any thread may ask.
+    RunProgress Progress() const;
 
     // Valid once the thread has finished.
     const RunOutcome& Outcome() const { return outcome_; }
@@ -41,6 +48,7 @@ private:
     public:
         explicit Boundary(BuildRunThread& thread) : thread_(thread) {}
         bool Yield(YieldPoint point) override;
+        bool Progress(const RunProgress& progress) override;
 
     private:
         BuildRunThread& thread_;
@@ -50,7 +58,10 @@ private:
     Log& log_;
     FileTools& files_;
     std::function<void(YieldPoint)> atBoundary_;
+    std::function<void(const RunProgress&)> atProgress_;
     std::atomic<bool> stop_{false};
+    mutable std::mutex progressMutex_;
+    RunProgress progress_;
     RunOutcome outcome_;
 };
 

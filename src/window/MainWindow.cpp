@@ -9,6 +9,7 @@
 #include "window/LogModel.h"
 #include "window/LogView.h"
 #include "window/ProgramIcon.h"
+#include "window/RunTitle.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -57,7 +58,7 @@ int CheckValue(int state) {
 MainWindow::MainWindow(WindowServices services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), log_(new LogModel(this)) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Vistrelle"));
+    setWindowTitle(RunTitle(RunProgress{}));
     setWindowIcon(ProgramIcon());
     setFixedSize(ToPixels(kClientArea).size());
 
@@ -182,7 +183,8 @@ void MainWindow::Command2_Click() {
         files_ = services_.random ? std::make_unique<FileTools>(*services_.random)
                                   : std::make_unique<FileTools>();
     }
-    run_ = std::make_unique<BuildRunThread>(settings_, feed_, *files_, services_.atPageBoundary);
+    run_ = std::make_unique<BuildRunThread>(settings_, feed_, *files_, services_.atPageBoundary,
+                                            services_.atProgress);
     connect(run_.get(), &QThread::finished, this, &MainWindow::RunEnded);
     logTimer_.start();
     run_->start();
@@ -190,6 +192,11 @@ void MainWindow::Command2_Click() {
 
 void MainWindow::ShowNewLines() {
     log_->Prepend(feed_.Take());
+    // The title follows the run once a frame, however often the run reports.
+    const QString title = run_ ? RunTitle(run_->Progress()) : RunTitle(RunProgress{});
+    if (title != windowTitle()) {
+        setWindowTitle(title);
+    }
 }
 
 void MainWindow::RunEnded() {
@@ -199,7 +206,8 @@ void MainWindow::RunEnded() {
     run_->wait();
     const std::unique_ptr<BuildRunThread> run = std::move(run_);
     logTimer_.stop();
-    // Every line of the run shows before anything else happens.
+    // Every line of the run shows before anything else happens, and the title is the
+    // window's own again.
     ShowNewLines();
     const RunOutcome& outcome = run->Outcome();
     if (outcome.failure) {

@@ -28,6 +28,10 @@ struct WindowServices {
     // Called on the run's thread at every page boundary before the run goes on; a test holds a
     // run at a boundary with it.
     std::function<void(YieldPoint)> atPageBoundary;
+
+    // Called on the run's thread at every progress report (before each slide and between the
+    // chunks of a copy) before the run goes on; a test slows a copy down with it.
+    std::function<void(const RunProgress&)> atProgress;
 };
 
 } // namespace vistrelle

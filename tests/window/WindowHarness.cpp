@@ -44,6 +44,11 @@ MainWindow& WindowHarness::Open() {
         ending.push_back("exit " + std::to_string(status));
     };
     services.atPageBoundary = [this](YieldPoint point) { gate.Reach(point); };
+    services.atProgress = [this](const RunProgress& report) {
+        if (progress) {
+            progress(report);
+        }
+    };
     window = std::make_unique<MainWindow>(services);
     return *window;
 }

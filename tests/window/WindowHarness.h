@@ -6,6 +6,7 @@
 #include <QSemaphore>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ struct WindowHarness {
     FakeShell shell;
     BoundaryGate gate;
     std::vector<std::string> ending;
+    // Called on the run's thread at every progress report, when set before Open.
+    std::function<void(const RunProgress&)> progress;
     std::unique_ptr<MainWindow> window;
 
     WindowHarness();

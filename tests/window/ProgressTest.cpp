@@ -1,0 +1,192 @@
+// How far a run has got, in the window's title, and closing the window in the middle of a
+// long copy: the run stops between two chunks, leaves nothing under the copy's name, and the
+// pages it leaves still lead to the closing page.
+
+#include "WindowHarness.h"
+#include "support/PageFixtures.h"
+#include "window/RunTitle.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <atomic>
+#include <fcntl.h>
+#include <set>
+#include <unistd.h>
+
+using namespace vistrelle;
+
+namespace {
+
+QString ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
+// The pages from show0.html on, following each page's link, up to the closing page; where
+// the chain breaks, the last entry says so.
+QStringList FollowChain(const QString& folder) {
+    QStringList chain;
+    std::set<QString> seen;
+    QString page = QStringLiteral("show0.html");
+    static const QRegularExpression link(QStringLiteral("<a href=\"(show[0-9]+\\.html)\">"));
+    while (seen.insert(page).second) {
+        chain << page;
+        const QString text = ReadAll(folder + "/" + page);
+        if (text.isEmpty()) {
+            return chain << QStringLiteral("(missing)");
+        }
+        if (text == QString::fromStdString(test::kClosingPage)) {
+            return chain;
+        }
+        const QRegularExpressionMatch match = link.match(text);
+        if (!match.hasMatch()) {
+            return chain << QStringLiteral("(leads nowhere)");
+        }
+        page = match.captured(1);
+    }
+    return chain << QStringLiteral("(loops)");
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class ProgressTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theTitleCountsWithGroupedDigits_data() {
+        QTest::addColumn<quint64>("slide");
+        QTest::addColumn<quint64>("count");
+        QTest::addColumn<quint64>("copied");
+        QTest::addColumn<quint64>("size");
+        QTest::addColumn<QString>("title");
+        const QString v = QStringLiteral("Vistrelle");
+        QTest::newRow("not counted yet") << 0ull << 0ull << 0ull << 0ull << v;
+        QTest::newRow("first") << 0ull << 3ull << 0ull << 0ull << v + " \u2014 0 of 3";
+        QTest::newRow("thousands")
+            << 12345ull << 100000ull << 0ull << 0ull << v + " \u2014 12,345 of 100,000";
+        QTest::newRow("millions") << 999ull << 1000000ull << 0ull << 0ull
+                                  << v + " \u2014 999 of 1,000,000";
+        QTest::newRow("a small copy")
+            << 2ull << 10ull << 100ull << 15999999ull << v + " \u2014 2 of 10";
+        QTest::newRow("a large copy") << 2ull << 10ull << 1234567890ull << 4294967296ull
+                                      << v + " \u2014 2 of 10 (1,234 of 4,294 MB)";
+    }
+
+    void theTitleCountsWithGroupedDigits() {
+        QFETCH(quint64, slide);
+        QFETCH(quint64, count);
+        QFETCH(quint64, copied);
+        QFETCH(quint64, size);
+        QFETCH(QString, title);
+        QCOMPARE(RunTitle({static_cast<std::size_t>(slide), static_cast<std::size_t>(count), copied,
+                           size}),
+                 title);
+        QCOMPARE(GroupDigits(1000), QStringLiteral("1,000"));
+        QCOMPARE(GroupDigits(18446744073709551615ull),
+                 QStringLiteral("18,446,744,073,709,551,615"));
+    }
+
+    void theTitleFollowsARunAndComesBack() {
+        QTemporaryDir tmp;
+        for (const char* name : {"a.png", "b.gif", "c.jpg"}) {
+            WriteFile(tmp.path() + "/src/" + name, "not really a picture");
+        }
+        test::WindowHarness h;
+        h.Open().show();
+        h.window->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(tmp.path() + "/src");
+        h.window->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(tmp.path() + "/out");
+        QSignalSpy titles(h.window.get(), &QWidget::windowTitleChanged);
+        QSignalSpy finished(h.window.get(), &MainWindow::runFinished);
+        h.gate.HoldAt(3); // after the second page
+        QTest::mouseClick(h.window->findChild<QPushButton*>(QStringLiteral("Command2")),
+                          Qt::LeftButton);
+        QVERIFY(h.gate.WaitUntilHeld());
+        QTRY_COMPARE(h.window->windowTitle(), QStringLiteral("Vistrelle \u2014 2 of 3"));
+        h.gate.Release();
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(h.window->windowTitle(), QStringLiteral("Vistrelle"));
+        // Only whole titles, each a step of the run: no title is set twice in a row.
+        for (qsizetype i = 1; i < titles.size(); ++i) {
+            QVERIFY(titles[i][0] != titles[i - 1][0]);
+        }
+        QCOMPARE(titles.last()[0].toString(), QStringLiteral("Vistrelle"));
+    }
+
+    // A 4 GB video with "Copy images": the copy goes on chunk by chunk (slowed down here, as a
+    // slow disk would), the title shows how far it has got, and a close stops it at once.
+    void closingDuringALargeCopyStopsItAtOnce() {
+        QTemporaryDir tmp;
+        const QString src = tmp.path() + "/src";
+        const QString out = tmp.path() + "/out";
+        WriteFile(src + "/a.jpg", "a small picture");
+        // Sparse: 4 GB long with a little data every 64 MB, so it costs no disk space.
+        constexpr qint64 kSize = qint64{4} << 30;
+        {
+            QFile big(src + "/big.avi");
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            for (qint64 at = 0; at < kSize; at += qint64{64} << 20) {
+                QVERIFY(big.seek(at));
+                big.write("data", 4);
+            }
+            QVERIFY(big.resize(kSize));
+        }
+        // An earlier, longer run left pages here that a stopped run must never lead to.
+        for (const char* stale : {"show1.html", "show2.html", "show3.html"}) {
+            WriteFile(out + "/" + stale, "<a href=\"show3.html\">a stale page</a>");
+        }
+
+        test::WindowHarness h;
+        std::atomic<int> copyReports{0};
+        h.progress = [&](const RunProgress& progress) {
+            if (progress.copyBytes == static_cast<std::uint64_t>(kSize)) {
+                ++copyReports;
+                QThread::msleep(20);
+            }
+        };
+        h.Open().show();
+        h.window->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(src);
+        h.window->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(out);
+        h.window->findChild<QCheckBox*>(QStringLiteral("chkCopyImages"))->setChecked(true);
+        QSignalSpy finished(h.window.get(), &MainWindow::runFinished);
+        QTest::mouseClick(h.window->findChild<QPushButton*>(QStringLiteral("Command2")),
+                          Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(copyReports >= 3, 60000);
+        QTRY_VERIFY(
+            h.window->windowTitle().startsWith(QStringLiteral("Vistrelle \u2014 1 of 2 (")));
+        QVERIFY(h.window->windowTitle().endsWith(QStringLiteral(" of 4,294 MB)")));
+
+        QElapsedTimer sinceClose;
+        sinceClose.start();
+        QVERIFY(!h.window->close()); // the run stops first
+        QVERIFY(finished.wait(60000));
+        const qint64 stoppedAfter = sinceClose.elapsed();
+        QVERIFY2(stoppedAfter < 100, qPrintable(QStringLiteral("%1 ms").arg(stoppedAfter)));
+        QTRY_VERIFY(!h.window->isVisible());
+        QCOMPARE(h.window->windowTitle(), QStringLiteral("Vistrelle"));
+        QVERIFY(h.ending.empty());
+
+        // Nothing under the copy's name; the chain from the first page ends at once.
+        QVERIFY(!QFile::exists(out + "/big.avi"));
+        QCOMPARE(FollowChain(out), (QStringList{"show0.html", "show1.html"}));
+        QVERIFY(QFile::exists(out + "/a.jpg"));
+    }
+};
+
+QTEST_MAIN(ProgressTest)
+#include "ProgressTest.moc"
