@@ -4,13 +4,15 @@ namespace vistrelle {
 
 void LogFeed::Insert(const std::string& line) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    pending_.push_back(line);
+    pending_.Add(line);
 }
 
-std::vector<std::string> LogFeed::Take() {
-    std::vector<std::string> lines;
-    const std::lock_guard<std::mutex> lock(mutex_);
-    lines.swap(pending_);
+TextArena LogFeed::Take() {
+    TextArena lines;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        std::swap(lines, pending_);
+    }
     return lines;
 }
 

@@ -1,25 +1,26 @@
 #pragma once
 
 #include "util/Log.h"
+#include "util/TextArena.h"
 
 #include <mutex>
 #include <string>
-#include <vector>
 
 namespace vistrelle {
 
 // The run's log as the run's thread writes it: lines wait here until the window's thread takes
-// them, all at once, to show them.
+// them, all at once, to show them. They wait end to end in one arena, so a line costs no heap
+// allocation of its own on the run's thread.
 class LogFeed : public Log {
 public:
     void Insert(const std::string& line) override;
 
     // Every line inserted since the last call, oldest first.
-    std::vector<std::string> Take();
+    TextArena Take();
 
 private:
     std::mutex mutex_;
-    std::vector<std::string> pending_;
+    TextArena pending_;
 };
 
 } // namespace vistrelle

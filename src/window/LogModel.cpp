@@ -1,20 +1,33 @@
 #include "window/LogModel.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace vistrelle {
 
 LogModel::LogModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void LogModel::Prepend(const std::vector<std::string>& lines) {
-    if (lines.empty()) {
+template <typename Lines> void LogModel::Add(const Lines& lines) {
+    const std::size_t count = lines.size();
+    // Rows are counted in int; lines past that could never be reached in the view.
+    const std::size_t room = static_cast<std::size_t>(INT_MAX) - lines_.size();
+    const std::size_t taken = std::min(count, room);
+    if (taken == 0) {
         return;
     }
-    beginInsertRows(QModelIndex(), 0, static_cast<int>(lines.size()) - 1);
-    lines_.reserve(lines_.size() + lines.size());
-    for (const std::string& line : lines) {
-        // File names may hold bytes that are not UTF-8; they show as replacement characters.
-        lines_.push_back(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    beginInsertRows(QModelIndex(), 0, static_cast<int>(taken) - 1);
+    for (std::size_t k = 0; k < taken; ++k) {
+        lines_.Add(lines[k]);
     }
     endInsertRows();
+}
+
+void LogModel::Prepend(const std::vector<std::string>& lines) {
+    Add(lines);
+}
+
+void LogModel::PrependLines(const TextArena& lines) {
+    Add(lines);
 }
 
 int LogModel::rowCount(const QModelIndex& parent) const {
@@ -33,8 +46,14 @@ Qt::ItemFlags LogModel::flags(const QModelIndex& index) const {
                            : Qt::NoItemFlags;
 }
 
-const QString& LogModel::Line(int row) const {
+std::string_view LogModel::Utf8Line(int row) const {
     return lines_[lines_.size() - 1 - static_cast<std::size_t>(row)];
+}
+
+QString LogModel::Line(int row) const {
+    // File names may hold bytes that are not UTF-8; they show as replacement characters.
+    const std::string_view line = Utf8Line(row);
+    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
 }
 
 } // namespace vistrelle

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/TextArena.h"
+
 #include <QAbstractListModel>
 #include <QString>
 #include <string>
@@ -8,7 +10,9 @@
 namespace vistrelle {
 
 // The lines of List1, newest first. Lines are kept in the order they came, and row r is the
-// r-th newest, so adding lines at the top costs nothing for the lines already there.
+// r-th newest, so adding lines at the top costs nothing for the lines already there. They are
+// kept as the run wrote them, UTF-8 end to end in an arena, and made into display text only
+// when asked for: a line costs its bytes plus eight, however long the log gets.
 class LogModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -16,16 +20,21 @@ public:
 
     // Adds `lines`, oldest first, above every line already there: the last one becomes row 0.
     void Prepend(const std::vector<std::string>& lines);
+    void PrependLines(const TextArena& lines);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // Row `row`'s text (0 is the newest).
-    const QString& Line(int row) const;
+    QString Line(int row) const;
+    // The same line as the run wrote it.
+    std::string_view Utf8Line(int row) const;
 
 private:
-    std::vector<QString> lines_;
+    template <typename Lines> void Add(const Lines& lines);
+
+    TextArena lines_;
 };
 
 } // namespace vistrelle

@@ -191,7 +191,7 @@ void MainWindow::Command2_Click() {
 }
 
 void MainWindow::ShowNewLines() {
-    log_->Prepend(feed_.Take());
+    log_->PrependLines(feed_.Take());
     // The title follows the run once a frame, however often the run reports.
     const QString title = run_ ? RunTitle(run_->Progress()) : RunTitle(RunProgress{});
     if (title != windowTitle()) {

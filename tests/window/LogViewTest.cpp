@@ -3,6 +3,7 @@
 
 #include "window/LogView.h"
 
+#include "window/LogFeed.h"
 #include "window/LogModel.h"
 
 #include <QScrollBar>
@@ -71,6 +72,30 @@ private slots:
         LogModel model;
         model.Prepend({std::string("Searching files in /data/caf\xE9 ...")});
         QCOMPARE(model.Line(0), QStringLiteral("Searching files in /data/caf\uFFFD ..."));
+    }
+
+    void linesFromTheFeedKeepTheirOrderAndBytes() {
+        // What the run writes comes out of the feed once, oldest first, byte for byte.
+        LogFeed feed;
+        const std::vector<std::string> written = {"Searching files in /data ...", "",
+                                                  std::string("caf\xE9.jpg -> show0.html"),
+                                                  std::string(5000, 'w'), "DONE!"};
+        for (const auto& line : written) {
+            feed.Insert(line);
+        }
+        LogModel model;
+        model.PrependLines(feed.Take());
+        model.PrependLines(feed.Take());
+        QCOMPARE(model.rowCount(), static_cast<int>(written.size()));
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const std::string& line = written[written.size() - 1 - static_cast<std::size_t>(row)];
+            QCOMPARE(std::string(model.Utf8Line(row)), line);
+            QCOMPARE(model.Line(row), QString::fromUtf8(line.data(), qsizetype(line.size())));
+        }
+        feed.Insert("later");
+        model.PrependLines(feed.Take());
+        QCOMPARE(model.Line(0), QStringLiteral("later"));
+        QCOMPARE(model.Line(model.rowCount() - 1), QStringLiteral("Searching files in /data ..."));
     }
 
     void aNewLineCostsTheSameWhateverIsThere() {
