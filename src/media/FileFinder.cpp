@@ -11,16 +11,17 @@
 namespace vistrelle {
 
 struct FileFinder::Node {
-    std::string path; // ends with the separator
-    std::vector<std::string> files;
+    std::string path;          // ends with the separator
+    std::size_t firstFile = 0; // in fileNames_
+    std::size_t fileCount = 0;
     std::vector<std::pair<std::string, std::unique_ptr<Node>>> folders; // name, listing
 };
 
-bool MatchesPattern(const std::string& pattern, const std::string& name) {
+bool MatchesPattern(std::string_view pattern, std::string_view name) {
     // Greedy matching with one backtrack point: linear for the "*.ext" patterns in use.
     std::size_t p = 0;
     std::size_t n = 0;
-    std::size_t star = std::string::npos;
+    std::size_t star = std::string_view::npos;
     std::size_t resume = 0;
     while (n < name.size()) {
         if (p < pattern.size() && pattern[p] == '*') {
@@ -30,7 +31,7 @@ bool MatchesPattern(const std::string& pattern, const std::string& name) {
                    (pattern[p] == '?' || FoldAscii(pattern[p]) == FoldAscii(name[n]))) {
             ++p;
             ++n;
-        } else if (star != std::string::npos) {
+        } else if (star != std::string_view::npos) {
             p = star + 1;
             n = ++resume;
         } else {
@@ -49,6 +50,7 @@ FileFinder::~FileFinder() = default;
 void FileFinder::SetFolder(std::string folder) {
     if (folder != folder_) {
         listing_.reset();
+        fileNames_.clear();
     }
     folder_ = std::move(folder);
 }
@@ -60,6 +62,7 @@ void FileFinder::SetPattern(std::string pattern) {
 void FileFinder::SetIncludeSubfolders(bool include) {
     if (include != includeSubfolders_) {
         listing_.reset();
+        fileNames_.clear();
     }
     includeSubfolders_ = include;
 }
@@ -72,6 +75,7 @@ void FileFinder::Search(int, int, int, int) {
     if (folder_.empty() || !platform::IdentityOf(folder_)) {
         return;
     }
+    fileNames_.clear();
     auto root = std::make_unique<Node>();
     root->path = WithSeparator(folder_);
     Walk(*root, folder_);
@@ -99,14 +103,22 @@ void FileFinder::Walk(Node& root, const std::string& rootDirectory) {
     std::vector<std::pair<Node*, std::size_t>> pending; // folder, next sub-folder to visit
     auto enter = [&](Step step) {
         Node& folder = *step.folder;
-        for (auto& entry : step.listing.entries) {
-            if (!entry.isFolder) {
-                folder.files.push_back(std::move(entry.name));
-            } else if (includeSubfolders_) {
-                folder.folders.emplace_back(std::move(entry.name), nullptr);
+        // Files first, then sub-folders, so each part sorts on its own.
+        auto& entries = step.listing.entries;
+        const auto folders = std::stable_partition(
+            entries.begin(), entries.end(), [](const auto& entry) { return !entry.isFolder; });
+        std::sort(entries.begin(), folders,
+                  [](const auto& a, const auto& b) { return NameLess(a.name, b.name); });
+        folder.firstFile = fileNames_.size();
+        folder.fileCount = static_cast<std::size_t>(folders - entries.begin());
+        for (auto file = entries.begin(); file != folders; ++file) {
+            fileNames_.Add(file->name);
+        }
+        if (includeSubfolders_) {
+            for (auto sub = folders; sub != entries.end(); ++sub) {
+                folder.folders.emplace_back(std::move(sub->name), nullptr);
             }
         }
-        std::sort(folder.files.begin(), folder.files.end(), NameLess);
         std::sort(folder.folders.begin(), folder.folders.end(),
                   [](const auto& a, const auto& b) { return NameLess(a.first, b.first); });
         Report(folder, step.directory);
@@ -155,9 +167,11 @@ void FileFinder::Report(const Node& folder, const std::string& directory) {
         return;
     }
     events_->BrowsingDirectory(directory);
-    for (const auto& file : folder.files) {
+    for (std::size_t k = folder.firstFile; k < folder.firstFile + folder.fileCount; ++k) {
+        const std::string_view file = fileNames_[k];
         if (MatchesPattern(pattern_, file)) {
-            events_->FoundFile(file, folder.path);
+            found_.assign(file);
+            events_->FoundFile(found_, folder.path);
         }
     }
 }

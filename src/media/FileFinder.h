@@ -1,7 +1,10 @@
 #pragma once
 
+#include "util/TextArena.h"
+
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vistrelle {
@@ -58,9 +61,12 @@ private:
     bool includeSubfolders_ = false;
     FileFinderEvents* events_ = nullptr;
     std::unique_ptr<Node> listing_;
+    // The names of the listing's files, folder after folder, each folder's in name order.
+    TextArena fileNames_;
+    std::string found_; // the name handed to FoundFile, reused so a file costs no allocation
 };
 
 // Whether `name` matches the wildcard `pattern` ("*", "?"), ASCII letters in any case.
-bool MatchesPattern(const std::string& pattern, const std::string& name);
+bool MatchesPattern(std::string_view pattern, std::string_view name);
 
 } // namespace vistrelle

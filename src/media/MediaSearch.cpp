@@ -25,7 +25,7 @@ void MediaSearch::ImageSeek_BrowsingDirectory(const std::string& Directory) {
 }
 
 void MediaSearch::ImageSeek_FoundFile(const std::string& FileName, const std::string& Path) {
-    colMedia_.push_back(Path + FileName);
+    colMedia_.Add(Path, FileName);
 }
 
 } // namespace vistrelle

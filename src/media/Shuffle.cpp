@@ -51,8 +51,10 @@ private:
 } // namespace
 
 void RandomizeCollection(MediaList& SCol, RandomSource& random) {
-    MediaList result;
-    result.reserve(SCol.size());
+    // The new order is decided first and the list rearranged once, so a draw out of range
+    // leaves the list as it was.
+    std::vector<std::size_t> order;
+    order.reserve(SCol.size());
     RemainingItems remaining(SCol.size());
     for (std::size_t left = SCol.size(); left > 0; --left) {
         const std::int32_t upper = static_cast<std::int32_t>(left);
@@ -62,9 +64,9 @@ void RandomizeCollection(MediaList& SCol, RandomSource& random) {
             throw Failure(ERANGE, "Subscript out of range: position " + std::to_string(k) + " of " +
                                       std::to_string(upper));
         }
-        result.push_back(std::move(SCol[remaining.Take(static_cast<std::size_t>(k))]));
+        order.push_back(remaining.Take(static_cast<std::size_t>(k)));
     }
-    SCol = std::move(result);
+    SCol.Reorder(order);
 }
 
 } // namespace vistrelle

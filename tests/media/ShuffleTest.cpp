@@ -54,7 +54,7 @@ TEST(ShuffleTest, MatchesRemovingFromTheListForManyDraws) {
         draws.push_back(1 + (left * 7919 + 13) % left);
     }
     MediaList expected;
-    MediaList remaining = list;
+    std::vector<std::string> remaining(list.begin(), list.end());
     for (const auto k : draws) {
         expected.push_back(remaining[static_cast<std::size_t>(k - 1)]);
         remaining.erase(remaining.begin() + (k - 1));
@@ -82,6 +82,7 @@ TEST(ShuffleTest, ADrawOutsideTheBoundsIsAFailure) {
     MediaList list = kFive;
     PinnedRandom random(std::vector<std::int32_t>{6});
     EXPECT_THROW(RandomizeCollection(list, random), Failure);
+    EXPECT_EQ(list, kFive);
 }
 
 TEST(ShuffleTest, SystemRandomKeepsEveryItemAndReachesEveryOrder) {
@@ -90,9 +91,9 @@ TEST(ShuffleTest, SystemRandomKeepsEveryItemAndReachesEveryOrder) {
     for (int round = 0; round < 600; ++round) {
         MediaList list = {"a", "b", "c"};
         RandomizeCollection(list, tools);
-        MediaList sorted = list;
+        std::vector<std::string> sorted(list.begin(), list.end());
         std::sort(sorted.begin(), sorted.end());
-        ASSERT_EQ(sorted, (MediaList{"a", "b", "c"}));
+        ASSERT_EQ(sorted, (std::vector<std::string>{"a", "b", "c"}));
         ++orders[list];
     }
     // All six orders turn up; with uniform draws each expects 100 of 600.

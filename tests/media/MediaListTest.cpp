@@ -1,0 +1,55 @@
+#include "media/MediaList.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace vistrelle {
+namespace {
+
+TEST(MediaListTest, GivesBackEveryPathAsItWasAdded) {
+    // Folders that come back after others, a file at no folder at all, names of any bytes.
+    const std::vector<std::string> paths = {
+        "/p/a/1.jpg", "/p/a/2.jpg", "/p/b/1.jpg",       "/p/a/3.jpg", "x.png",
+        "/p/b/",      "/1.gif",     "/p/a/caf\xE9.jpg", "/p/a/1.jpg", "/p/a/ sp ace .avi"};
+    MediaList list;
+    for (const auto& path : paths) {
+        list.push_back(path);
+    }
+    ASSERT_EQ(list.size(), paths.size());
+    EXPECT_EQ(std::vector<std::string>(list.begin(), list.end()), paths);
+    EXPECT_EQ(list.Folder(3), "/p/a/");
+    EXPECT_EQ(list.Name(3), "3.jpg");
+    EXPECT_EQ(list.Folder(4), "");
+    EXPECT_EQ(list.Name(5), "");
+    EXPECT_EQ(list[7], "/p/a/caf\xE9.jpg");
+    EXPECT_EQ(std::vector<std::string>(list.rbegin(), list.rend()),
+              std::vector<std::string>(paths.rbegin(), paths.rend()));
+}
+
+TEST(MediaListTest, FolderAndNameMakeThePath) {
+    MediaList list;
+    list.Add("/p/a/", "1.jpg");
+    list.Add("/p/b/", "1.jpg");
+    list.Add("/p/a/", "2.jpg");
+    EXPECT_EQ(list, (MediaList{"/p/a/1.jpg", "/p/b/1.jpg", "/p/a/2.jpg"}));
+}
+
+TEST(MediaListTest, ReorderAndCopies) {
+    const MediaList original = {"/p/a.jpg", "/q/b.jpg", "/p/c.jpg"};
+    MediaList copy = original;
+    copy.Reorder({2, 0, 1});
+    EXPECT_EQ(copy, (MediaList{"/p/c.jpg", "/p/a.jpg", "/q/b.jpg"}));
+    EXPECT_EQ(original, (MediaList{"/p/a.jpg", "/q/b.jpg", "/p/c.jpg"}));
+    EXPECT_TRUE(original < copy);
+    EXPECT_FALSE(copy == original);
+    copy = original;
+    EXPECT_EQ(copy, original);
+    copy.clear();
+    EXPECT_TRUE(copy.empty());
+    copy.push_back("/r/d.jpg");
+    EXPECT_EQ(copy, MediaList{"/r/d.jpg"});
+}
+
+} // namespace
+} // namespace vistrelle
