@@ -6,6 +6,7 @@
 #include "slideshow/MediaCopier.h"
 #include "slideshow/PageText.h"
 #include "slideshow/PageWriter.h"
+#include "util/Failure.h"
 #include "util/PathText.h"
 
 namespace vistrelle {
@@ -14,6 +15,16 @@ namespace {
 
 std::int16_t PadWidth(std::size_t count) {
     return static_cast<std::int16_t>(std::to_string(count).size());
+}
+
+// Runs `action`; a failure in it is told as a failure of `step`.
+template <typename Action> auto AtStep(RunStep step, Action&& action) -> decltype(action()) {
+    try {
+        return action();
+    } catch (Failure& failure) {
+        failure.SetStep(step);
+        throw;
+    }
 }
 
 std::string PagePath(const std::string& outputFolder, std::size_t number, std::int16_t width) {
@@ -29,13 +40,14 @@ BuildRun::BuildRun(SettingsReader& settings, Log& log, YieldHook& yield, FileToo
 RunResult BuildRun::Run() {
     const std::string sourceFolder(TrimSpaces(settings_.Text(TextField::Text1)));
     const std::string outputFolder(TrimSpaces(settings_.Text(TextField::Text2)));
-    files_.CreateFolder(outputFolder);
+    AtStep(RunStep::CreatingOutputFolder, [&] { files_.CreateFolder(outputFolder); });
 
-    MediaList colMedia = MediaSearch(settings_, log_).Run(sourceFolder);
+    MediaList colMedia = AtStep(RunStep::SearchingSourceFolder,
+                                [&] { return MediaSearch(settings_, log_).Run(sourceFolder); });
 
     if (IsOn(settings_.Value(CheckBox::chkShuffle))) {
         log_.Insert("Shuffling...");
-        RandomizeCollection(colMedia, files_);
+        AtStep(RunStep::Shuffling, [&] { RandomizeCollection(colMedia, files_); });
     }
 
     std::string sizeAttributes;
@@ -52,7 +64,8 @@ RunResult BuildRun::Run() {
     // A run that stops early still leaves a chain that ends: the closing page becomes the
     // page the last slide written leads to.
     const auto stop = [&](std::size_t slidesWritten) {
-        WritePage(PagePath(outputFolder, slidesWritten, width), ClosingPageText());
+        AtStep(RunStep::WritingPage,
+               [&] { WritePage(PagePath(outputFolder, slidesWritten, width), ClosingPageText()); });
         platform::FlushFileSystem(outputFolder);
         return result;
     };
@@ -68,10 +81,12 @@ RunResult BuildRun::Run() {
         }
         std::string mediaPath = colMedia[i - 1];
         if (IsOn(settings_.Value(CheckBox::chkCopyImages))) {
-            const auto copy = copier.Copy(mediaPath, [&](std::uint64_t done, std::uint64_t total) {
-                progress.copiedBytes = done;
-                progress.copyBytes = total;
-                return yield_.Progress(progress);
+            const auto copy = AtStep(RunStep::CopyingMediaFile, [&] {
+                return copier.Copy(mediaPath, [&](std::uint64_t done, std::uint64_t total) {
+                    progress.copiedBytes = done;
+                    progress.copyBytes = total;
+                    return yield_.Progress(progress);
+                });
             });
             if (!copy) {
                 return stop(i - 1);
@@ -88,14 +103,15 @@ RunResult BuildRun::Run() {
         const std::string next = FileTools::PadNumber(std::to_string(i), width);
         const Slide slide{static_cast<std::int32_t>(i), static_cast<std::int32_t>(n), mediaPath,
                           next, sizeAttributes};
-        WritePage(pagePath, SlidePageText(slide, settings_));
+        AtStep(RunStep::WritingPage, [&] { WritePage(pagePath, SlidePageText(slide, settings_)); });
         if (!yield_.Yield(YieldPoint::AfterPage)) {
             return stop(i);
         }
     }
 
     log_.Insert("Adding last slide...");
-    WritePage(PagePath(outputFolder, n, width), ClosingPageText());
+    AtStep(RunStep::WritingPage,
+           [&] { WritePage(PagePath(outputFolder, n, width), ClosingPageText()); });
     // "DONE!" means on disk.
     platform::FlushFileSystem(outputFolder);
     yield_.Yield(YieldPoint::AfterClosingPage);

@@ -6,6 +6,7 @@
 #include "util/StartingValues.h"
 #include "window/BuildRunThread.h"
 #include "window/ControlTable.h"
+#include "window/FailureMessage.h"
 #include "window/LogModel.h"
 #include "window/LogView.h"
 #include "window/ProgramIcon.h"
@@ -124,7 +125,8 @@ void MainWindow::Form_Load() {
             shell.GetSpecialFolder(kFolderDesktop, handle, 0), starting::outputFolderName)));
         controls_.cmbMediaSize->setCurrentIndex(starting::cmbMediaSize);
     } catch (const Failure& failure) {
-        Fail(failure);
+        Fail(FailureMessage(
+            failure, QStringLiteral("Your pictures and desktop folders could not be found.")));
     }
 }
 
@@ -138,7 +140,7 @@ void MainWindow::Command1_Click() {
             controls_.Text1->setText(FromUtf8(*folder));
         }
     } catch (const Failure& failure) {
-        Fail(failure);
+        Fail(FailureMessage(failure, QStringLiteral("The folder dialog could not be shown.")));
     }
 }
 
@@ -151,19 +153,19 @@ void MainWindow::Command3_Click() {
             controls_.Text2->setText(FromUtf8(*folder));
         }
     } catch (const Failure& failure) {
-        Fail(failure);
+        Fail(FailureMessage(failure, QStringLiteral("The folder dialog could not be shown.")));
     }
 }
 
 void MainWindow::cmdStart_Click() {
+    if (controls_.cmdStart->property("Tag").toString().isEmpty()) {
+        return;
+    }
+    const std::string page = ToUtf8(controls_.cmdStart->property("Tag").toString());
     try {
-        if (controls_.cmdStart->property("Tag").toString().isEmpty()) {
-            return;
-        }
-        const std::string page = ToUtf8(controls_.cmdStart->property("Tag").toString());
         services_.shell->OpenDocument(page, Handle(), "", "", "", kShowNormal);
     } catch (const Failure& failure) {
-        Fail(failure);
+        Fail(FailureMessage(failure, QStringLiteral("The slideshow could not be opened."), page));
     }
 }
 
@@ -211,7 +213,7 @@ void MainWindow::RunEnded() {
     ShowNewLines();
     const RunOutcome& outcome = run->Outcome();
     if (outcome.failure) {
-        Fail(*outcome.failure);
+        Fail(FailureMessage(*outcome.failure));
     } else if (outcome.result.completed) {
         controls_.cmdStart->setProperty("Tag", FromUtf8(outcome.result.firstPagePath));
         controls_.Command2->setEnabled(true);
@@ -226,11 +228,11 @@ void MainWindow::RunEnded() {
     }
 }
 
-void MainWindow::Fail(const Failure& failure) {
+void MainWindow::Fail(const QString& message) {
     if (run_) {
         run_->RequestStop();
     }
-    services_.showFailure(QString::fromUtf8(failure.what()));
+    services_.showFailure(message);
     services_.endProgram(1);
 }
 

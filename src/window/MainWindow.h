@@ -13,7 +13,6 @@ namespace vistrelle {
 
 class BuildRunThread;
 class FileTools;
-class Failure;
 class LogModel;
 
 // frmMain, the program's one window: the folder fields, the settings on the pages of SSTab1,
@@ -56,7 +55,8 @@ private:
     WindowHandle Handle();
     void ShowNewLines();
     void RunEnded();
-    void Fail(const Failure& failure);
+    // Shows `message` and ends the program: a failed step is never gone on from.
+    void Fail(const QString& message);
 
     WindowServices services_;
     FormControls controls_;

@@ -133,6 +133,51 @@ TEST(FailureTest, AFailedCopyKeepsTheEarlierCopyWhole) {
     EXPECT_EQ(test::ListFolder(run.out()), std::vector<std::string>{"a.jpg"});
 }
 
+// A front end names the step that failed; the failure's own number and text stay the same.
+TEST(FailureTest, AFailureSaysWhichStepOfTheRunFailed) {
+    const struct {
+        const char* how;
+        std::function<void(RunFixture&)> arrange;
+        RunStep step;
+        int number;
+    } cases[] = {
+        {"the output folder is a file", [](RunFixture& run) { run.dir.Write("out", "a file"); },
+         RunStep::CreatingOutputFolder, ENOTDIR},
+        {"a blank output folder", [](RunFixture& run) { run.settings.Set(TextField::Text2, "  "); },
+         RunStep::CreatingOutputFolder, ENOENT},
+        {"a page name taken by a folder",
+         [](RunFixture& run) { run.dir.MakeFolder("out/show0.html"); }, RunStep::WritingPage,
+         EISDIR},
+        {"the closing page's name taken by a folder",
+         [](RunFixture& run) { run.dir.MakeFolder("out/show1.html"); }, RunStep::WritingPage,
+         EISDIR},
+        {"a media file that is gone when it is copied",
+         [](RunFixture& run) {
+             run.settings.Set(CheckBox::chkCopyImages, 1);
+             run.yield.onProgress = [&run](const RunProgress&) {
+                 std::filesystem::remove(run.src("a.jpg"));
+                 return true;
+             };
+         },
+         RunStep::CopyingMediaFile, ENOENT},
+    };
+    for (const auto& c : cases) {
+        RunFixture run;
+        run.dir.Write("src/a.jpg");
+        c.arrange(run);
+        try {
+            run.Run();
+            ADD_FAILURE() << c.how << ": the run went through";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.step(), c.step) << c.how;
+            EXPECT_EQ(failure.number(), c.number) << c.how;
+            EXPECT_EQ(std::string(failure.what()).rfind("Error " + std::to_string(c.number), 0), 0u)
+                << c.how;
+        }
+    }
+    EXPECT_EQ(Failure(5, "Access is denied.").step(), RunStep::Unknown);
+}
+
 TEST(FailureTest, AMissingSourceFolderIsNoFailure) {
     RunFixture run;
     EXPECT_EQ(FailureNumber(run), 0);

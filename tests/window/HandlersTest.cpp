@@ -130,27 +130,35 @@ private slots:
         QTest::addColumn<QString>("text1");
         QTest::addColumn<QString>("text2");
         QTest::addColumn<int>("mediaSize");
+        QTest::addColumn<QString>("message");
+        const QString error = QStringLiteral("\n\nError 5: Access is denied.");
+        const QString closing = QStringLiteral("\n\nVistrelle will now close.");
+        const QString folders =
+            "Your pictures and desktop folders could not be found." + error + closing;
+        const QString dialog = "The folder dialog could not be shown." + error + closing;
+        const QString opening =
+            "The slideshow could not be opened." + error + "\nPath: \"/tmp/show0.html\"" + closing;
         // A handler stops at the failing step: what comes after it in the handler is not done.
         QTest::newRow("pictures folder") << "GetSpecialFolder(39)"
                                          << ""
                                          << ""
-                                         << "" << -1;
+                                         << "" << -1 << folders;
         QTest::newRow("desktop folder") << "GetSpecialFolder(16)"
                                         << ""
                                         << "/home/ann/Pictures"
-                                        << "" << -1;
+                                        << "" << -1 << folders;
         QTest::newRow("source folder dialog") << "BrowseForFolder"
                                               << "Command1"
                                               << "/home/ann/Pictures"
-                                              << "/home/ann/Desktop/Slidehsow" << 0;
+                                              << "/home/ann/Desktop/Slidehsow" << 0 << dialog;
         QTest::newRow("output folder dialog") << "BrowseForFolder"
                                               << "Command3"
                                               << "/home/ann/Pictures"
-                                              << "/home/ann/Desktop/Slidehsow" << 0;
+                                              << "/home/ann/Desktop/Slidehsow" << 0 << dialog;
         QTest::newRow("opening the page") << "OpenDocument"
                                           << "cmdStart"
                                           << "/home/ann/Pictures"
-                                          << "/home/ann/Desktop/Slidehsow" << 0;
+                                          << "/home/ann/Desktop/Slidehsow" << 0 << opening;
     }
 
     void aFailingDesktopCallIsShownThenEndsTheProgram() {
@@ -159,6 +167,7 @@ private slots:
         QFETCH(QString, text1);
         QFETCH(QString, text2);
         QFETCH(int, mediaSize);
+        QFETCH(QString, message);
         test::WindowHarness h;
         if (button.isEmpty()) {
             h.shell.failing = failing.toStdString();
@@ -171,7 +180,7 @@ private slots:
             Click(h, button.toLatin1().constData());
         }
         QCOMPARE(h.ending,
-                 (std::vector<std::string>{"message: Error 5: Access is denied.", "exit 1"}));
+                 (std::vector<std::string>{"message: " + message.toStdString(), "exit 1"}));
         QCOMPARE(Text(h, "Text1"), text1);
         QCOMPARE(Text(h, "Text2"), text2);
         QCOMPARE(h.window->findChild<QComboBox*>(QStringLiteral("cmbMediaSize"))->currentIndex(),

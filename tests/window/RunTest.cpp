@@ -17,6 +17,8 @@
 #include <QTest>
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <sys/stat.h>
 
 using namespace vistrelle;
 
@@ -357,6 +359,51 @@ private slots:
         QVERIFY(h.ending.empty());
     }
 
+    // The message says which step failed, the error, the path (quoted, so an empty one shows
+    // as such) and that the program closes now.
+    void aFailureMessageSaysWhatHappened() {
+        struct Case {
+            const char* how;
+            std::function<void(Folders&)> arrange;
+            std::string text2; // relative to the temporary folder, or as typed when blank
+            std::string step;
+            int number;
+            std::string path;
+        };
+        const Case cases[] = {
+            {"an output folder below a file", [](Folders& f) { f.Write("afile"); }, "afile/slides",
+             "The output folder could not be created.", ENOTDIR, "afile/slides"},
+            {"a blank output folder", [](Folders&) {}, " ",
+             "The output folder could not be created.", ENOENT, ""},
+            {"an empty output folder", [](Folders&) {}, "",
+             "The output folder could not be created.", ENOENT, ""},
+            {"a media file that is gone when it is copied", [](Folders&) {}, "out",
+             "A media file could not be copied into the output folder.", ENOENT, "src/a.png"},
+        };
+        for (const Case& c : cases) {
+            Folders f;
+            f.Write("src/a.png");
+            c.arrange(f);
+            test::WindowHarness h;
+            // Before its copy, the picture goes.
+            h.progress = [&](const RunProgress&) {
+                QFile::remove(QString::fromStdString(f.Path("src/a.png")));
+            };
+            h.Open();
+            const bool blank = c.text2.find_first_not_of(' ') == std::string::npos;
+            SetFolders(h, f.Path("src"), blank ? c.text2 : f.Path(c.text2));
+            Box(h, "chkCopyImages")->setChecked(true);
+            QVERIFY2(ClickAndWait(h), c.how);
+            QVERIFY2(h.ending.size() == 2, c.how);
+            const std::string path = c.path.empty() ? "" : f.Path(c.path);
+            const std::string description = std::strerror(c.number);
+            QCOMPARE(h.ending[0], "message: " + c.step + "\n\nError " + std::to_string(c.number) +
+                                      ": " + description + "\nPath: \"" + path +
+                                      "\"\n\nVistrelle will now close.");
+            QCOMPARE(h.ending[1], std::string("exit 1"));
+        }
+    }
+
     void aFailingRunIsShownThenEndsTheProgram() {
         Folders f;
         for (const char* name : {"a.png", "b.gif", "c.jpg"}) {
@@ -368,11 +415,13 @@ private slots:
         h.Open();
         SetFolders(h, f.Path("src"), f.Path("out"));
         QVERIFY(ClickAndWait(h));
-        QCOMPARE(h.ending, (std::vector<std::string>{
-                               "message: Error " + std::to_string(EISDIR) + ": " +
-                                   std::strerror(EISDIR) + " (" + f.Path("out/show1.html") + ")",
-                               "exit 1",
-                           }));
+        QCOMPARE(h.ending,
+                 (std::vector<std::string>{
+                     "message: A page of the slideshow could not be written.\n\nError " +
+                         std::to_string(EISDIR) + ": " + std::strerror(EISDIR) + "\nPath: \"" +
+                         f.Path("out/show1.html") + "\"\n\nVistrelle will now close.",
+                     "exit 1",
+                 }));
         // What was done before the failure stays, and the button stays disabled.
         QVERIFY(!Button(h, "Command2")->isEnabled());
         QCOMPARE(h.Tag(), QString());
