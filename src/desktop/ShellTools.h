@@ -24,9 +24,12 @@ public:
     // Lets the user pick a folder in a dialog over `owner` titled `prompt`; nothing when the
     // user cancels. `owner` is taken by reference and may be changed, so callers hand a copy.
     // `flags` 17 asks for file-system folders only with a field to type a path in, `root` 1
-    // starts the dialog at the top of the file system.
-    virtual std::optional<std::string>
-    BrowseForFolder(WindowHandle& owner, const std::string& prompt, int flags, int root) = 0;
+    // lets the user reach the whole file system. The dialog opens at `startFolder` when it is
+    // not empty (callers pass only a folder that exists), otherwise where the desktop opens it.
+    virtual std::optional<std::string> BrowseForFolder(WindowHandle& owner,
+                                                       const std::string& prompt, int flags,
+                                                       int root,
+                                                       const std::string& startFolder) = 0;
 
     // Opens `document` with its associated application. Empty `operation`, `parameters` and
     // `directory` ask for the default action with no arguments in the document's own folder;

@@ -2,6 +2,7 @@
 
 #include "desktop/ShellFolders.h"
 #include "slideshow/FileTools.h"
+#include "slideshow/PageText.h"
 #include "util/PathText.h"
 #include "util/StartingValues.h"
 #include "window/BuildRunThread.h"
@@ -16,6 +17,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -40,6 +43,16 @@ QString FromUtf8(std::string_view text) {
 
 std::string ToUtf8(const QString& text) {
     return text.toUtf8().toStdString();
+}
+
+// The folder a field names, as the run would read it, when it exists; empty otherwise.
+std::string ExistingFolder(const QString& field) {
+    const std::string folder(TrimSpaces(ToUtf8(field)));
+    if (folder.empty() ||
+        !QFileInfo(QFile::decodeName(QByteArray::fromStdString(folder))).isDir()) {
+        return std::string();
+    }
+    return folder;
 }
 
 int CheckValue(int state) {
@@ -135,7 +148,8 @@ void MainWindow::Command1_Click() {
         // The dialog gets a copy of the handle; whatever it does to it stays there.
         WindowHandle handle = Handle();
         const auto folder =
-            services_.shell->BrowseForFolder(handle, kSourcePrompt, kBrowseFlags, kBrowseRoot);
+            services_.shell->BrowseForFolder(handle, kSourcePrompt, kBrowseFlags, kBrowseRoot,
+                                             ExistingFolder(controls_.Text1->text()));
         if (folder) {
             controls_.Text1->setText(FromUtf8(*folder));
         }
@@ -148,7 +162,8 @@ void MainWindow::Command3_Click() {
     try {
         WindowHandle handle = Handle();
         const auto folder =
-            services_.shell->BrowseForFolder(handle, kOutputPrompt, kBrowseFlags, kBrowseRoot);
+            services_.shell->BrowseForFolder(handle, kOutputPrompt, kBrowseFlags, kBrowseRoot,
+                                             ExistingFolder(controls_.Text2->text()));
         if (folder) {
             controls_.Text2->setText(FromUtf8(*folder));
         }

@@ -17,12 +17,14 @@ std::string QtShellTools::GetSpecialFolder(int folder, WindowHandle, int) {
 }
 
 std::optional<std::string> QtShellTools::BrowseForFolder(WindowHandle& owner,
-                                                         const std::string& prompt, int, int) {
+                                                         const std::string& prompt, int, int,
+                                                         const std::string& startFolder) {
     // Qt's dialog always lists folders only, has a field for typing a path in and can reach
     // the whole file system, which is what the flags ask for.
     QWidget* parent = owner != 0 ? QWidget::find(static_cast<WId>(owner)) : nullptr;
+    const QString start = QFile::decodeName(QByteArray::fromStdString(startFolder));
     const QString folder = QFileDialog::getExistingDirectory(parent, QString::fromStdString(prompt),
-                                                             QString(), QFileDialog::ShowDirsOnly);
+                                                             start, QFileDialog::ShowDirsOnly);
     if (folder.isEmpty()) {
         return std::nullopt;
     }

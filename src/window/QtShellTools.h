@@ -10,7 +10,8 @@ class QtShellTools : public ShellTools {
 public:
     std::string GetSpecialFolder(int folder, WindowHandle owner, int flags) override;
     std::optional<std::string> BrowseForFolder(WindowHandle& owner, const std::string& prompt,
-                                               int flags, int root) override;
+                                               int flags, int root,
+                                               const std::string& startFolder) override;
     bool OpenDocument(const std::string& document, WindowHandle owner, const std::string& operation,
                       const std::string& parameters, const std::string& directory,
                       int show) override;

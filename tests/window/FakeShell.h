@@ -23,9 +23,10 @@ public:
     }
 
     std::optional<std::string> BrowseForFolder(WindowHandle& owner, const std::string& prompt,
-                                               int flags, int root) override {
+                                               int flags, int root,
+                                               const std::string& startFolder) override {
         Record("BrowseForFolder(" + std::to_string(owner) + ", \"" + prompt + "\", " +
-               std::to_string(flags) + ", " + std::to_string(root) + ")");
+               std::to_string(flags) + ", " + std::to_string(root) + ", \"" + startFolder + "\")");
         FailIf("BrowseForFolder");
         owner = 0xBAD; // the caller must not care: it handed a copy
         std::optional<std::string> answer;

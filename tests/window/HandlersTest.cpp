@@ -4,9 +4,13 @@
 #include "WindowHarness.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <tuple>
 
 using namespace vistrelle;
 
@@ -82,10 +86,43 @@ private slots:
         QCOMPARE(Text(h, "Text2"), QStringLiteral("/srv/www/show"));
         QCOMPARE(h.shell.calls,
                  (std::vector<std::string>{
-                     "BrowseForFolder(" + h.Handle() + ", " + kSourcePrompt + ", 17, 1)",
-                     "BrowseForFolder(" + h.Handle() + ", " + kOutputPrompt + ", 17, 1)",
+                     "BrowseForFolder(" + h.Handle() + ", " + kSourcePrompt + ", 17, 1, \"\")",
+                     "BrowseForFolder(" + h.Handle() + ", " + kOutputPrompt + ", 17, 1, \"\")",
                  }));
         QCOMPARE(h.window->Settings().Text(TextField::Text1), std::string("/media/camera/DCIM"));
+    }
+
+    // The dialog opens at the folder already in the field, when that folder exists.
+    void theFolderDialogOpensAtTheFieldsFolder() {
+        QTemporaryDir tmp;
+        QDir(tmp.path()).mkpath(QStringLiteral("Fotos 2024"));
+        QFile(tmp.path() + "/a file").open(QIODevice::WriteOnly);
+        const std::string folder = tmp.path().toStdString() + "/Fotos 2024";
+        const struct {
+            QString field;
+            std::string start;
+        } cases[] = {
+            {QString::fromStdString(folder), folder},
+            {QString::fromStdString("  " + folder + " "), folder}, // as the run reads it
+            {tmp.path() + "/missing", ""},
+            {tmp.path() + "/a file", ""},
+            {QString(), ""},
+            {QStringLiteral("   "), ""},
+        };
+        for (const auto& c : cases) {
+            for (const auto& [button, field, prompt] :
+                 {std::tuple{"Command1", "Text1", kSourcePrompt},
+                  std::tuple{"Command3", "Text2", kOutputPrompt}}) {
+                test::WindowHarness h;
+                h.Open();
+                h.window->findChild<QLineEdit*>(QString::fromLatin1(field))->setText(c.field);
+                h.shell.calls.clear();
+                Click(h, button);
+                QCOMPARE(h.shell.calls,
+                         std::vector<std::string>{"BrowseForFolder(" + h.Handle() + ", " + prompt +
+                                                  ", 17, 1, \"" + c.start + "\")"});
+            }
+        }
     }
 
     void aCancelledFolderDialogChangesNothing() {

@@ -91,7 +91,7 @@ private slots:
         });
         WindowHandle handle = owner.winId();
         const auto picked =
-            shell.BrowseForFolder(handle, "Choose folder wehere graphics files are!", 17, 1);
+            shell.BrowseForFolder(handle, "Choose folder wehere graphics files are!", 17, 1, "");
         QCOMPARE(title, QStringLiteral("Choose folder wehere graphics files are!"));
         QCOMPARE(parent, &owner);
         QVERIFY(picked.has_value());
@@ -102,7 +102,22 @@ private slots:
         QtShellTools shell;
         WhenDialogShows([](QFileDialog* dialog) { dialog->reject(); });
         WindowHandle none = 0;
-        QVERIFY(!shell.BrowseForFolder(none, "Choose", 17, 1).has_value());
+        QVERIFY(!shell.BrowseForFolder(none, "Choose", 17, 1, "").has_value());
+    }
+
+    void theFolderDialogOpensAtTheStartFolder() {
+        QTemporaryDir tmp;
+        QDir().mkpath(tmp.path() + "/Fotos zoë");
+        QtShellTools shell;
+        QString opened;
+        WhenDialogShows([&](QFileDialog* dialog) {
+            opened = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        WindowHandle none = 0;
+        const std::string start = tmp.path().toStdString() + "/Fotos zoë";
+        QVERIFY(!shell.BrowseForFolder(none, "Choose", 17, 1, start).has_value());
+        QCOMPARE(opened, tmp.path() + "/Fotos zoë");
     }
 
     void aPageIsOpenedAsTheFileItNames_data() {
