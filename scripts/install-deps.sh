@@ -11,7 +11,8 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libqt6svg6
-    libgtest-dev
+    libgtest-dev googletest
+    g++-mingw-w64-x86-64-posix wine wine64
     clang "libclang-rt-dev|libclang-rt-14-dev"
     "clang-format-14|clang-format"
     chromium firefox-esr

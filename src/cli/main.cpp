@@ -9,13 +9,23 @@
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv) {
+#ifdef _WIN32
+#include "platform/win32/WideText.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
+
+namespace {
+
+// `arguments` without the program's name, as UTF-8.
+int CliMain(const std::vector<std::string>& arguments) {
     using namespace vistrelle;
     const std::string source = SpecialFolderPath(kFolderPictures);
     const std::string output =
         JoinPath(SpecialFolderPath(kFolderDesktop), starting::outputFolderName);
 
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
     const ParseResult parsed = ParseCliOptions(arguments, source, output);
     if (!parsed.options) {
         std::fprintf(stderr, "vistrelle-cli: %s\n\n%s", parsed.error.c_str(),
@@ -35,3 +45,33 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     return RunCli(*parsed.options, stdout, stderr);
 }
+
+} // namespace
+
+#ifdef _WIN32
+// The wide entry point gets the arguments as typed, in any script; the narrow one would get
+// them in the console's code page, which cannot hold a name like 写真.jpg.
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int k = 1; k < argc; ++k) {
+        arguments.push_back(vistrelle::platform::win32::Utf8(argv[k]));
+    }
+    // Everything printed is UTF-8 with the same line ends as on any other system; a console
+    // shows it as such while the program runs.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    const UINT consolePage = ::GetConsoleOutputCP();
+    ::SetConsoleOutputCP(CP_UTF8);
+    const int status = CliMain(arguments);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (consolePage != 0) {
+        ::SetConsoleOutputCP(consolePage);
+    }
+    return status;
+}
+#else
+int main(int argc, char** argv) {
+    return CliMain(std::vector<std::string>(argv + 1, argv + argc));
+}
+#endif

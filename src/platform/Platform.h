@@ -63,6 +63,11 @@ bool MaybeSameFile(const FileLook& a, const FileLook& b);
 // cannot tell).
 std::size_t MaxNameLength(const std::string& folder);
 
+// Whether the system would not keep `name` as the name of an ordinary file: on Windows a
+// device name with any extension ("aux.jpg" is the AUX device) or a name ending in a dot or a
+// space (dropped, so it leads to another file). None on POSIX.
+bool IsSpecialName(std::string_view name);
+
 // Creates the folder and any missing parents; an existing folder is no error. Throws Failure.
 void CreateFolders(const std::string& path);
 

@@ -78,6 +78,10 @@ std::size_t MaxNameLength(const std::string& folder) {
     return limit > 0 ? static_cast<std::size_t>(limit) : 255;
 }
 
+bool IsSpecialName(std::string_view) {
+    return false;
+}
+
 void CreateFolders(const std::string& path) {
     if (::mkdir(path.c_str(), 0777) == 0) {
         return;

@@ -62,6 +62,11 @@ std::optional<std::string> MediaCopier::Copy(const std::string& mediaPath,
     const std::string copyName = names_.Claim(
         name,
         [&](const std::string& candidate) {
+            // A copy under a device name would be written to the device, and a page could
+            // never show it.
+            if (platform::IsSpecialName(candidate)) {
+                return true;
+            }
             const auto there = platform::LookOf(outputFolder_ + platform::kSeparator + candidate);
             if (!there) {
                 return false; // a free name

@@ -1,12 +1,20 @@
 // Runs the real vistrelle-cli as a user would.
 
+#include "support/Portability.h"
+#include "support/SystemErrors.h"
 #include "support/TempDir.h"
 #include "util/Version.h"
 
 #include <array>
 #include <cstdio>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <shlobj.h>
+#include <windows.h>
+#else
 #include <sys/wait.h>
+#endif
 
 namespace vistrelle {
 namespace {
@@ -19,6 +27,89 @@ struct Outcome {
     std::string out;
     std::string err;
 };
+
+#ifdef _WIN32
+
+std::wstring Wide(const std::string& utf8) {
+    const int length =
+        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                          length);
+    return wide;
+}
+
+// Quotes one argument the way the C runtime splits a command line again.
+std::wstring Quoted(const std::wstring& text) {
+    std::wstring quoted = L"\"";
+    std::size_t slashes = 0;
+    for (const wchar_t c : text) {
+        if (c == L'\\') {
+            ++slashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? slashes * 2 + 1 : slashes, L'\\');
+        slashes = 0;
+        quoted += c;
+    }
+    quoted.append(slashes * 2, L'\\');
+    return quoted + L"\"";
+}
+
+// The program built beside this test: src\cli\vistrelle-cli.exe in the same build folder.
+std::wstring CliPath() {
+    std::wstring self(32768, L'\0');
+    self.resize(::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+    for (int up = 0; up < 3; ++up) {
+        self.resize(self.find_last_of(L'\\'));
+    }
+    return self + L"\\src\\cli\\vistrelle-cli.exe";
+}
+
+HANDLE Inheritable(const std::string& path, DWORD access, DWORD disposition) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return ::CreateFileW(Wide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                         disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+Outcome RunCli(const std::vector<std::string>& arguments, const TempDir& scratch) {
+    std::wstring command = Quoted(CliPath());
+    for (const auto& argument : arguments) {
+        command += L" " + Quoted(Wide(argument));
+    }
+    Outcome outcome;
+    {
+        HANDLE in = Inheritable("NUL", GENERIC_READ, OPEN_EXISTING);
+        HANDLE out = Inheritable(scratch / "stdout.txt", GENERIC_WRITE, CREATE_ALWAYS);
+        HANDLE err = Inheritable(scratch / "stderr.txt", GENERIC_WRITE, CREATE_ALWAYS);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = in;
+        startup.hStdOutput = out;
+        startup.hStdError = err;
+        PROCESS_INFORMATION process{};
+        if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                             &startup, &process)) {
+            ::WaitForSingleObject(process.hProcess, INFINITE);
+            DWORD status = 0;
+            ::GetExitCodeProcess(process.hProcess, &status);
+            outcome.status = static_cast<int>(status);
+            ::CloseHandle(process.hProcess);
+            ::CloseHandle(process.hThread);
+        } else {
+            ADD_FAILURE() << "cannot start vistrelle-cli: error " << ::GetLastError();
+        }
+        ::CloseHandle(in);
+        ::CloseHandle(out);
+        ::CloseHandle(err);
+    }
+    outcome.out = ReadFile(scratch / "stdout.txt");
+    outcome.err = ReadFile(scratch / "stderr.txt");
+    return outcome;
+}
+
+#else
 
 // Quotes for the shell, so any file name survives.
 std::string Quoted(const std::string& text) {
@@ -48,6 +139,8 @@ Outcome RunCli(const std::vector<std::string>& arguments, const TempDir& scratch
     outcome.err = ReadFile(scratch / "stderr.txt");
     return outcome;
 }
+
+#endif
 
 TEST(CliProcessTest, PrintsTheLogOldestFirstAndWritesThePages) {
     TempDir dir;
@@ -81,7 +174,9 @@ TEST(CliProcessTest, AFailurePrintsItsNumberAndDescriptionAndExitsOne) {
     dir.Write("blocker", "a file where the output folder should be");
     const Outcome run = RunCli({"--source", dir / "src", "--output", dir / "blocker"}, dir);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "vistrelle-cli: Error 20: Not a directory (" + dir / "blocker" + ")\n");
+    EXPECT_EQ(run.err, "vistrelle-cli: Error " + std::to_string(test::kErrorNotAFolder) + ": " +
+                           test::SystemDescription(test::kErrorNotAFolder) + " (" +
+                           dir / "blocker" + ")\n");
 }
 
 TEST(CliProcessTest, AUsageErrorPrintsTheUsageAndExitsTwo) {
@@ -105,6 +200,35 @@ TEST(CliProcessTest, HelpAndVersion) {
     EXPECT_EQ(version.out, std::string("vistrelle-cli ") + kVersion + "\n");
 }
 
+#ifdef _WIN32
+std::string KnownFolder(const KNOWNFOLDERID& id) {
+    wchar_t* path = nullptr;
+    std::string utf8;
+    if (SUCCEEDED(::SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path))) {
+        const int length =
+            ::WideCharToMultiByte(CP_UTF8, 0, path, -1, nullptr, 0, nullptr, nullptr);
+        utf8.resize(static_cast<std::size_t>(length));
+        ::WideCharToMultiByte(CP_UTF8, 0, path, -1, utf8.data(), length, nullptr, nullptr);
+        utf8.pop_back();
+    }
+    ::CoTaskMemFree(path);
+    return utf8;
+}
+
+// The folders are the user's own, so the run itself is not started here: the usage names them.
+TEST(CliProcessTest, DefaultFoldersAreThePicturesFolderAndTheDesktopsSlidehsow) {
+    TempDir dir;
+    const std::string pictures = KnownFolder(FOLDERID_Pictures);
+    const std::string desktop = KnownFolder(FOLDERID_Desktop);
+    ASSERT_FALSE(pictures.empty());
+    ASSERT_FALSE(desktop.empty());
+    const Outcome help = RunCli({"--help"}, dir);
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_NE(help.out.find("(default: " + pictures + ")\n"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("(default: " + desktop + "\\Slidehsow)\n"), std::string::npos)
+        << help.out;
+}
+#else
 TEST(CliProcessTest, DefaultFoldersAreThePicturesFolderAndTheDesktopsSlidehsow) {
     TempDir home;
     home.Write("config/user-dirs.dirs",
@@ -117,21 +241,29 @@ TEST(CliProcessTest, DefaultFoldersAreThePicturesFolderAndTheDesktopsSlidehsow) 
     EXPECT_NE(ReadFile(home / "Schreibtisch/Slidehsow/show0.html").find(home / "Bilder/a.png"),
               std::string::npos);
 }
+#endif
 
 TEST(CliProcessTest, NamesThatNeedCareReachThePageSafely) {
     TempDir dir;
+#ifdef _WIN32
+    // Windows forbids " < > and ? in names; the rest that needs care is the same.
+    const std::string name = "it's & #1 %2 caf\xC3\xA9 \xE2\x82\xAC \xE5\x86\x99.jpg";
+    const std::string text = "it's &amp; #1 %2 caf\xE9 \x80 &#20889;.jpg";
+    const std::string address = dir / "src/" + "it's &amp; %231 %252 caf\xE9 \x80 &#20889;.jpg";
+#else
     const std::string name = "it's \"x\" & <y> #1 %2 ?3 caf\xC3\xA9 \xE2\x82\xAC \xE5\x86\x99.jpg";
+    const std::string text =
+        "it's &quot;x&quot; &amp; &lt;y&gt; #1 %2 ?3 caf\xE9 \x80 &#20889;.jpg";
+    const std::string address = dir / "src/" +
+                                "it's &quot;x&quot; &amp; &lt;y&gt; %231 %252 %3F3 caf\xE9 \x80 "
+                                "&#20889;.jpg";
+#endif
     dir.Write("src/" + name);
     const Outcome run = RunCli({"--source", dir / "src", "--output", dir / "out", "--filename",
                                 "--no-auto-move", "--no-transition"},
                                dir);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find(name + " -> show0.html\n"), std::string::npos);
-    const std::string text =
-        "it's &quot;x&quot; &amp; &lt;y&gt; #1 %2 ?3 caf\xE9 \x80 &#20889;.jpg";
-    const std::string address = dir / "src/" +
-                                "it's &quot;x&quot; &amp; &lt;y&gt; %231 %252 %3F3 caf\xE9 \x80 "
-                                "&#20889;.jpg";
     EXPECT_EQ(ReadFile(dir / "out/show0.html"),
               "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
               "charset=windows-1252\"><title>Slide 1 of 1 - " +

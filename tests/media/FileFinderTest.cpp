@@ -1,15 +1,20 @@
 #include "media/FileFinder.h"
 
+#include "support/Portability.h"
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace vistrelle {
 namespace {
 
+using test::Joined;
 using test::TempDir;
 
 // Records events as text: "D <directory>" and "F <path>|<name>".
@@ -45,18 +50,18 @@ TEST(FileFinderTest, AnnouncesAFolderThenItsFilesThenItsSubfoldersDepthFirst) {
     }
     const std::vector<std::string> expected = {
         "D " + root,
-        "F " + root + "/|A.JPG",
-        "F " + root + "/|b.jpg",
-        "F " + root + "/|IMG_2.jpg",
-        "F " + root + "/|IMG_10.jpg",
-        "D " + root + "/Sub",
-        "F " + root + "/Sub/|y.jpg",
-        "D " + root + "/Sub/deep",
-        "F " + root + "/Sub/deep/|z.jpg",
-        "D " + root + "/sub2",
-        "F " + root + "/sub2/|x.jpg",
-        "D " + root + "/sub10",
-        "F " + root + "/sub10/|w.jpg",
+        "F " + root + Joined("/|A.JPG"),
+        "F " + root + Joined("/|b.jpg"),
+        "F " + root + Joined("/|IMG_2.jpg"),
+        "F " + root + Joined("/|IMG_10.jpg"),
+        "D " + root + Joined("/Sub"),
+        "F " + root + Joined("/Sub/|y.jpg"),
+        "D " + root + Joined("/Sub/deep"),
+        "F " + root + Joined("/Sub/deep/|z.jpg"),
+        "D " + root + Joined("/sub2"),
+        "F " + root + Joined("/sub2/|x.jpg"),
+        "D " + root + Joined("/sub10"),
+        "F " + root + Joined("/sub10/|w.jpg"),
     };
     EXPECT_EQ(Search(root, "*.jpg", true), expected);
 }
@@ -67,7 +72,7 @@ TEST(FileFinderTest, WithoutSubfoldersOnlyTheStartFolderIsSearched) {
     dir.Write("root/sub/b.jpg");
     const std::string root = dir / "root";
     EXPECT_EQ(Search(root, "*.jpg", false),
-              (std::vector<std::string>{"D " + root, "F " + root + "/|a.jpg"}));
+              (std::vector<std::string>{"D " + root, "F " + root + Joined("/|a.jpg")}));
 }
 
 TEST(FileFinderTest, AStartFolderEndingInASeparatorIsNotDoubled) {
@@ -77,7 +82,7 @@ TEST(FileFinderTest, AStartFolderEndingInASeparatorIsNotDoubled) {
     const std::string root = dir / "root/";
     EXPECT_EQ(Search(root, "*.jpg", true),
               (std::vector<std::string>{"D " + root, "F " + root + "|a.jpg", "D " + root + "sub",
-                                        "F " + root + "sub/|b.jpg"}));
+                                        "F " + root + Joined("sub/|b.jpg")}));
 }
 
 TEST(FileFinderTest, PatternsMatchInAnyLetterCase) {
@@ -97,32 +102,45 @@ TEST(FileFinderTest, PatternsMatchInAnyLetterCase) {
     }
 }
 
+#ifdef _WIN32
+POSIX_ONLY_TEST(FileFinderTest, ReportsRegularFilesAndLinksToThemOnly,
+                "symbolic links that Wine cannot create, and FIFOs, which Windows does not have")
+#else
 TEST(FileFinderTest, ReportsRegularFilesAndLinksToThemOnly) {
     TempDir dir;
     const std::string root = dir / "root";
     dir.Write("root/real.jpg");
     dir.MakeFolder("root/folder.jpg");
-    ASSERT_EQ(::symlink((root + "/real.jpg").c_str(), (root + "/link.jpg").c_str()), 0);
-    ASSERT_EQ(::symlink((root + "/missing").c_str(), (root + "/broken.jpg").c_str()), 0);
-    ASSERT_EQ(::mkfifo((root + "/pipe.jpg").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink((root + Joined("/real.jpg")).c_str(), (root + Joined("/link.jpg")).c_str()),
+              0);
+    ASSERT_EQ(
+        ::symlink((root + Joined("/missing")).c_str(), (root + Joined("/broken.jpg")).c_str()), 0);
+    ASSERT_EQ(::mkfifo((root + Joined("/pipe.jpg")).c_str(), 0600), 0);
     EXPECT_EQ(Search(root, "*.jpg", false),
-              (std::vector<std::string>{"D " + root, "F " + root + "/|link.jpg",
-                                        "F " + root + "/|real.jpg"}));
+              (std::vector<std::string>{"D " + root, "F " + root + Joined("/|link.jpg"),
+                                        "F " + root + Joined("/|real.jpg")}));
 }
+#endif
 
+#ifdef _WIN32
+POSIX_ONLY_TEST(FileFinderTest, FollowsLinkedFoldersButEntersNoFolderTwice,
+                "symbolic links to folders, which Wine cannot create")
+#else
 TEST(FileFinderTest, FollowsLinkedFoldersButEntersNoFolderTwice) {
     TempDir dir;
     const std::string root = dir / "root";
     dir.Write("root/a/pic.jpg");
     dir.Write("elsewhere/far.jpg");
-    ASSERT_EQ(::symlink(root.c_str(), (root + "/a/loop").c_str()), 0);     // back to the top
-    ASSERT_EQ(::symlink((root + "/a").c_str(), (root + "/b").c_str()), 0); // a second way in
-    ASSERT_EQ(::symlink((dir / "elsewhere").c_str(), (root + "/c").c_str()), 0);
-    EXPECT_EQ(
-        Search(root, "*.jpg", true),
-        (std::vector<std::string>{"D " + root, "D " + root + "/a", "F " + root + "/a/|pic.jpg",
-                                  "D " + root + "/c", "F " + root + "/c/|far.jpg"}));
+    ASSERT_EQ(::symlink(root.c_str(), (root + Joined("/a/loop")).c_str()), 0); // back to the top
+    ASSERT_EQ(::symlink((root + Joined("/a")).c_str(), (root + Joined("/b")).c_str()),
+              0); // a second way in
+    ASSERT_EQ(::symlink((dir / "elsewhere").c_str(), (root + Joined("/c")).c_str()), 0);
+    EXPECT_EQ(Search(root, "*.jpg", true),
+              (std::vector<std::string>{
+                  "D " + root, "D " + root + Joined("/a"), "F " + root + Joined("/a/|pic.jpg"),
+                  "D " + root + Joined("/c"), "F " + root + Joined("/c/|far.jpg")}));
 }
+#endif
 
 TEST(FileFinderTest, AMissingOrEmptyStartFolderGivesNoEvents) {
     TempDir dir;
@@ -130,23 +148,29 @@ TEST(FileFinderTest, AMissingOrEmptyStartFolderGivesNoEvents) {
     EXPECT_TRUE(Search("", "*.jpg", true).empty());
 }
 
+#ifdef _WIN32
+POSIX_ONLY_TEST(FileFinderTest, AnUnreadableSubfolderGivesNoFilesAndTheWalkGoesOn,
+                "mode bits and another user, which Windows does not have")
+#else
 TEST(FileFinderTest, AnUnreadableSubfolderGivesNoFilesAndTheWalkGoesOn) {
     TempDir dir;
     const std::string root = dir / "root";
     dir.Write("root/a/secret.jpg");
     dir.Write("root/b/open.jpg");
     test::OpenToEveryone(dir.path());
-    ::chmod((root + "/a").c_str(), 0);
+    ::chmod((root + Joined("/a")).c_str(), 0);
     std::vector<std::string> events;
     const int pipeResult = test::RunUnprivileged([&] {
         // In a child process the events come back through the exit status: 1 when as expected.
         const auto found = Search(root, "*.jpg", true);
-        const std::vector<std::string> expected = {
-            "D " + root, "D " + root + "/a", "D " + root + "/b", "F " + root + "/b/|open.jpg"};
+        const std::vector<std::string> expected = {"D " + root, "D " + root + Joined("/a"),
+                                                   "D " + root + Joined("/b"),
+                                                   "F " + root + Joined("/b/|open.jpg")};
         return found == expected ? 1 : 2;
     });
     EXPECT_EQ(pipeResult, 1);
 }
+#endif
 
 TEST(FileFinderTest, LaterSearchesReportExactlyWhatFreshWalksWould) {
     TempDir dir;

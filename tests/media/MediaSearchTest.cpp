@@ -9,6 +9,7 @@ namespace vistrelle {
 namespace {
 
 using test::FakeSettings;
+using test::Joined;
 using test::RecordingLog;
 using test::TempDir;
 
@@ -25,7 +26,8 @@ TEST(MediaSearchTest, PatternOrderDecidesNotTheNames) {
     RecordingLog log;
     const std::string src = dir / "src";
     const MediaList media = MediaSearch(settings, log).Run(src);
-    EXPECT_EQ(media, (MediaList{src + "/c.bmp", src + "/b.gif", src + "/a.jpg", src + "/d.avi"}));
+    EXPECT_EQ(media, (MediaList{src + Joined("/c.bmp"), src + Joined("/b.gif"),
+                                src + Joined("/a.jpg"), src + Joined("/d.avi")}));
 
     auto expected = Repeat("Searching files in " + src + " ...", 10);
     expected.push_back("Found 4 files.");
@@ -63,15 +65,15 @@ TEST(MediaSearchTest, SubfoldersOnlyWhenTheBoxIsTicked) {
         RecordingLog log;
         const MediaList media = MediaSearch(settings, log).Run(src);
         if (value == 1) {
-            EXPECT_EQ(media,
-                      (MediaList{src + "/top.jpg", src + "/sub/low.jpg", src + "/sub/clip.avi"}));
+            EXPECT_EQ(media, (MediaList{src + Joined("/top.jpg"), src + Joined("/sub/low.jpg"),
+                                        src + Joined("/sub/clip.avi")}));
             // Each search announces both folders; the groups follow the pattern order.
             ASSERT_EQ(log.lines.size(), 21u);
             EXPECT_EQ(log.lines[0], "Searching files in " + src + " ...");
-            EXPECT_EQ(log.lines[1], "Searching files in " + src + "/sub ...");
+            EXPECT_EQ(log.lines[1], "Searching files in " + src + Joined("/sub ..."));
             EXPECT_EQ(log.lines[20], "Found 3 files.");
         } else {
-            EXPECT_EQ(media, MediaList{src + "/top.jpg"}) << "chkSubdirs = " << value;
+            EXPECT_EQ(media, MediaList{src + Joined("/top.jpg")}) << "chkSubdirs = " << value;
             EXPECT_EQ(log.lines.size(), 11u);
         }
     }

@@ -1,14 +1,18 @@
 #include "platform/Platform.h"
+#include "support/Portability.h"
 #include "support/TempDir.h"
 #include "util/Failure.h"
 
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <csignal>
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 namespace vistrelle {
 namespace {
@@ -16,6 +20,10 @@ namespace {
 using test::ReadFile;
 using test::TempDir;
 
+#ifdef _WIN32
+POSIX_ONLY_TEST(CopyFileTest, ASparseFileKeepsItsHolesAndItsData,
+                "holes made with pwrite and counted in st_blocks; Wine keeps no sparse files")
+#else
 constexpr off_t kGiB = off_t{1} << 30;
 
 void WriteAt(const std::string& path, off_t offset, const std::string& data) {
@@ -67,6 +75,8 @@ TEST(CopyFileTest, ASparseFileKeepsItsHolesAndItsData) {
     EXPECT_GE(calls, 1u);
 }
 
+#endif
+
 TEST(CopyFileTest, ADenseFileGoesInChunksAndItsCopyIsExact) {
     TempDir dir;
     std::string data(std::size_t{20} << 20, '\0');
@@ -107,6 +117,10 @@ TEST(CopyFileTest, AnAbandonedCopyLeavesNothingAndTheOlderFileWhole) {
     }
 }
 
+#ifdef _WIN32
+POSIX_ONLY_TEST(CopyFileTest, ASourceThatIsNoRegularFileFailsAtOnceSayingWhatItIs,
+                "FIFOs, sockets and /dev/null, which Windows does not have as files")
+#else
 TEST(CopyFileTest, ASourceThatIsNoRegularFileFailsAtOnceSayingWhatItIs) {
     TempDir dir;
     const std::string fifo = dir / "pipe.jpg";
@@ -145,6 +159,7 @@ TEST(CopyFileTest, ASourceThatIsNoRegularFileFailsAtOnceSayingWhatItIs) {
     ::close(sock);
     EXPECT_FALSE(test::Exists(dir / "copy.jpg"));
 }
+#endif
 
 } // namespace
 } // namespace vistrelle

@@ -1,4 +1,5 @@
 #include "slideshow/MediaCopier.h"
+#include "support/Portability.h"
 #include "support/RunFixture.h"
 #include "support/ScratchFileSystem.h"
 
@@ -153,6 +154,10 @@ TEST(CopyTest, CopyNamesTable) {
 namespace vistrelle {
 namespace {
 
+#ifdef _WIN32
+POSIX_ONLY_TEST(CopyTest, PagesAndCopiesGetTheUsualPermissions,
+                "mode bits and the umask, which Windows does not have")
+#else
 mode_t ModeOf(const std::string& path) {
     struct stat info {};
     ::stat(path.c_str(), &info);
@@ -181,6 +186,7 @@ TEST(CopyTest, PagesAndCopiesGetTheUsualPermissions) {
     }
     ::umask(previous);
 }
+#endif
 
 } // namespace
 } // namespace vistrelle

@@ -1,18 +1,22 @@
 #include "util/Failure.h"
 
+#include "support/Portability.h"
 #include "support/RunFixture.h"
+#include "support/SystemErrors.h"
 #include "support/Unprivileged.h"
 
 #include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace vistrelle {
 namespace {
@@ -30,6 +34,7 @@ int FailureNumber(RunFixture& run) {
     return 0;
 }
 
+#ifndef _WIN32
 // Runs `body` in a child process whose files may not grow beyond `limit` bytes.
 int WithFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
     const pid_t child = ::fork();
@@ -43,16 +48,21 @@ int WithFileSizeLimit(rlim_t limit, const std::function<int()>& body) {
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+#endif
 
 TEST(FailureTest, AnOutputFolderThatIsAFileStopsTheRunBeforeTheSearch) {
     RunFixture run;
     run.dir.Write("src/a.jpg");
     run.dir.Write("out", "a file");
-    EXPECT_EQ(FailureNumber(run), ENOTDIR);
+    EXPECT_EQ(FailureNumber(run), test::kErrorNotAFolder);
     EXPECT_TRUE(run.log.lines.empty());
     EXPECT_EQ(ReadFile(run.dir / "out"), "a file");
 }
 
+#ifdef _WIN32
+POSIX_ONLY_TEST(FailureTest, AnOutputFolderThatCannotBeCreated,
+                "mode bits and another user, which Windows does not have")
+#else
 TEST(FailureTest, AnOutputFolderThatCannotBeCreated) {
     RunFixture run;
     run.dir.Write("src/a.jpg");
@@ -62,7 +72,12 @@ TEST(FailureTest, AnOutputFolderThatCannotBeCreated) {
     ::chmod((run.dir / "locked").c_str(), 0555);
     EXPECT_EQ(test::RunUnprivileged([&] { return FailureNumber(run); }), EACCES);
 }
+#endif
 
+#ifdef _WIN32
+POSIX_ONLY_TEST(FailureTest, AnUnwritableOutputFolderFailsAtTheFirstPage,
+                "mode bits and another user, which Windows does not have")
+#else
 TEST(FailureTest, AnUnwritableOutputFolderFailsAtTheFirstPage) {
     RunFixture run;
     run.dir.Write("src/a.jpg");
@@ -77,6 +92,7 @@ TEST(FailureTest, AnUnwritableOutputFolderFailsAtTheFirstPage) {
     EXPECT_EQ(number, EACCES);
     EXPECT_TRUE(test::ListFolder(run.out()).empty());
 }
+#endif
 
 TEST(FailureTest, AMediaFileThatVanishesBeforeItsCopyStopsTheRunAndKeepsEarlierWork) {
     RunFixture run;
@@ -93,14 +109,18 @@ TEST(FailureTest, AMediaFileThatVanishesBeforeItsCopyStopsTheRunAndKeepsEarlierW
         run.Run();
         ADD_FAILURE() << "no failure";
     } catch (const Failure& failure) {
-        EXPECT_EQ(failure.number(), ENOENT);
-        EXPECT_EQ(failure.description(), std::strerror(ENOENT));
+        EXPECT_EQ(failure.number(), test::kErrorNotFound);
+        EXPECT_EQ(failure.description(), test::SystemDescription(test::kErrorNotFound));
         EXPECT_EQ(failure.subject(), run.src("b.jpg"));
     }
     // The first slide and its copy stay; no closing page, no stray temporary file.
     EXPECT_EQ(test::ListFolder(run.out()), (std::vector<std::string>{"a.jpg", "show0.html"}));
 }
 
+#ifdef _WIN32
+POSIX_ONLY_TEST(FailureTest, AMediaFileThatCannotBeRead,
+                "mode bits and another user, which Windows does not have")
+#else
 TEST(FailureTest, AMediaFileThatCannotBeRead) {
     RunFixture run;
     run.dir.Write("src/a.jpg", "secret");
@@ -111,7 +131,12 @@ TEST(FailureTest, AMediaFileThatCannotBeRead) {
     EXPECT_EQ(test::RunUnprivileged([&] { return FailureNumber(run); }), EACCES);
     EXPECT_TRUE(test::ListFolder(run.out()).empty());
 }
+#endif
 
+#ifdef _WIN32
+POSIX_ONLY_TEST(FailureTest, AFailedPageWriteKeepsTheEarlierPageWholeAndLeavesNoTemporaryFile,
+                "a file size limit (setrlimit) and fork, which Windows does not have")
+#else
 TEST(FailureTest, AFailedPageWriteKeepsTheEarlierPageWholeAndLeavesNoTemporaryFile) {
     RunFixture run;
     run.dir.Write("src/a.jpg");
@@ -122,7 +147,12 @@ TEST(FailureTest, AFailedPageWriteKeepsTheEarlierPageWholeAndLeavesNoTemporaryFi
     EXPECT_EQ(ReadFile(run.out("show0.html")), earlier);
     EXPECT_EQ(test::ListFolder(run.out()), std::vector<std::string>{"show0.html"});
 }
+#endif
 
+#ifdef _WIN32
+POSIX_ONLY_TEST(FailureTest, AFailedCopyKeepsTheEarlierCopyWhole,
+                "a file size limit (setrlimit) and fork, which Windows does not have")
+#else
 TEST(FailureTest, AFailedCopyKeepsTheEarlierCopyWhole) {
     RunFixture run;
     run.dir.Write("src/a.jpg", std::string(100000, 'n'));
@@ -132,6 +162,7 @@ TEST(FailureTest, AFailedCopyKeepsTheEarlierCopyWhole) {
     EXPECT_EQ(ReadFile(run.out("a.jpg")), "the earlier copy");
     EXPECT_EQ(test::ListFolder(run.out()), std::vector<std::string>{"a.jpg"});
 }
+#endif
 
 // A front end names the step that failed; the failure's own number and text stay the same.
 TEST(FailureTest, AFailureSaysWhichStepOfTheRunFailed) {

@@ -1,13 +1,17 @@
 #include "slideshow/FileTools.h"
 
+#include "support/Portability.h"
+#include "support/SystemErrors.h"
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
 #include "util/Failure.h"
 
 #include <cerrno>
-#include <cstring>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace vistrelle {
 namespace {
@@ -23,7 +27,7 @@ TEST(FileToolsTest, GetFileNameIsTheLastComponent) {
         {"/a//show0.html", "show0.html"}, {"/dir.d/noext", "noext"},  {"", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FileTools::GetFileName(c.path, 0), c.name) << c.path;
+        EXPECT_EQ(FileTools::GetFileName(test::Joined(c.path), 0), c.name) << c.path;
     }
 }
 
@@ -37,7 +41,7 @@ TEST(FileToolsTest, GetExtensionIsTheTextAfterTheNamesLastDot) {
         {".hidden", "hidden"},      {"", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FileTools::GetExtension(c.path), c.extension) << c.path;
+        EXPECT_EQ(FileTools::GetExtension(test::Joined(c.path)), c.extension) << c.path;
     }
 }
 
@@ -99,19 +103,25 @@ TEST(FileToolsTest, CreateFolderFailsWithTheSystemsNumberWhenAFileIsInTheWay) {
     TempDir dir;
     dir.Write("plain", "data");
     FileTools tools;
-    for (const std::string& path : {dir / "plain", dir / "plain/sub"}) {
+    const std::pair<std::string, int> cases[] = {{dir / "plain", test::kErrorNotAFolder},
+                                                 {dir / "plain/sub", test::kErrorFileAbove}};
+    for (const auto& [path, number] : cases) {
         try {
             tools.CreateFolder(path);
             ADD_FAILURE() << "no failure for " << path;
         } catch (const Failure& failure) {
-            EXPECT_EQ(failure.number(), ENOTDIR) << path;
-            EXPECT_EQ(failure.description(), std::strerror(ENOTDIR));
+            EXPECT_EQ(failure.number(), number) << path;
+            EXPECT_EQ(failure.description(), test::SystemDescription(number));
             EXPECT_EQ(failure.subject(), path);
         }
     }
     EXPECT_EQ(test::ReadFile(dir / "plain"), "data");
 }
 
+#ifdef _WIN32
+POSIX_ONLY_TEST(FileToolsTest, CreateFolderInAnUnwritableFolderFails,
+                "mode bits and another user, which Windows does not have")
+#else
 TEST(FileToolsTest, CreateFolderInAnUnwritableFolderFails) {
     TempDir dir;
     dir.MakeFolder("locked");
@@ -127,6 +137,7 @@ TEST(FileToolsTest, CreateFolderInAnUnwritableFolderFails) {
     });
     EXPECT_EQ(result, EACCES);
 }
+#endif
 
 TEST(FileToolsTest, CopyFileReplacesAnOlderFileAndKeepsNoTemporaryFile) {
     TempDir dir;
@@ -154,7 +165,7 @@ TEST(FileToolsTest, CopyFileOfAMissingSourceFailsAndLeavesTheTargetAlone) {
         FileTools().CopyFile(dir / "gone.jpg", target, 0);
         ADD_FAILURE() << "no failure";
     } catch (const Failure& failure) {
-        EXPECT_EQ(failure.number(), ENOENT);
+        EXPECT_EQ(failure.number(), test::kErrorNotFound);
         EXPECT_EQ(failure.subject(), dir / "gone.jpg");
     }
     EXPECT_EQ(test::ReadFile(target), "earlier copy");

@@ -1,5 +1,7 @@
 #include "slideshow/HtmlText.h"
 
+#include "platform/Platform.h"
+
 #include <gtest/gtest.h>
 
 namespace vistrelle {
@@ -14,12 +16,15 @@ struct EncodingCase {
 };
 
 TEST(HtmlTextTest, EncodesEachContext) {
+    // Windows writes its own separator into the address as the path has it; elsewhere a
+    // browser would read a backslash as one, so it is escaped.
+    const std::string backslash = platform::kSeparator == '\\' ? "a\\b" : "a%5Cb";
     const std::vector<EncodingCase> cases = {
         {"plain ASCII", "beach 01.jpg", "beach 01.jpg", "beach 01.jpg", "beach 01.jpg"},
         {"markup characters", "a&b<c>\"d'", "a&b<c>\"d'", "a&amp;b&lt;c&gt;&quot;d'",
          "a&amp;b&lt;c&gt;&quot;d'"},
         {"address characters", "50% #1?", "50% #1?", "50% #1?", "50%25 %231%3F"},
-        {"backslash is no separator here", "a\\b", "a\\b", "a\\b", "a%5Cb"},
+        {"backslash", "a\\b", "a\\b", "a\\b", backslash},
         {"windows-1252 letters", "caf\xC3\xA9 \xE2\x82\xAC", "caf\xE9 \x80", "caf\xE9 \x80",
          "caf\xE9 \x80"},
         {"beyond windows-1252", "\xE5\x86\x99\xE7\x9C\x9F.jpg", "&#20889;&#30495;.jpg",

@@ -28,8 +28,8 @@ FakeSettings ExampleSettings() {
 
 std::string PictureBody(const std::string& attributes, const std::string& caption) {
     return "<body bgcolor=FFFFFF><p><a href=\"show2.html\"><img alt=\"beach.jpg\" border=0 "
-           "src=\"/Pics/beach.jpg\" " +
-           attributes + "></a>" + caption + "</p></body></html>\r\n";
+           "src=\"" +
+           test::kPics + "beach.jpg\" " + attributes + "></a>" + caption + "</p></body></html>\r\n";
 }
 
 const std::string kCaption = "<BR><CENTER><B>beach.jpg</B></CENTER>";
@@ -92,8 +92,8 @@ TEST(PageTextTest, PictureSlidePages) {
          "",
          kHead + kRefresh + kTrans + kTitle +
              "<body bgcolor=><p><a href=\"show2.html\"><img alt=\"beach.jpg\" border= "
-             "src=\"/Pics/beach.jpg\" ></a>" +
-             kCaption + "</p></body></html>\r\n"},
+             "src=\"" +
+             test::kPics + "beach.jpg\" ></a>" + kCaption + "</p></body></html>\r\n"},
         {"setting texts as typed, untrimmed, not escaped",
          [](FakeSettings& s) {
              s.Set(TextField::txtBGColor, " #C0FFC0 ");
@@ -102,13 +102,14 @@ TEST(PageTextTest, PictureSlidePages) {
          "",
          kHead + kRefresh + kTrans + kTitle +
              "<body bgcolor= #C0FFC0 ><p><a href=\"show2.html\"><img alt=\"beach.jpg\" border=2 "
-             "style=x&y src=\"/Pics/beach.jpg\" ></a>" +
-             kCaption + "</p></body></html>\r\n"},
+             "style=x&y src=\"" +
+             test::kPics + "beach.jpg\" ></a>" + kCaption + "</p></body></html>\r\n"},
     };
     for (const auto& c : cases) {
         FakeSettings settings = ExampleSettings();
         c.change(settings);
-        const Slide slide{2, 5, "/Pics/beach.jpg", "2", c.sizeAttributes};
+        const std::string path = test::kPics + "beach.jpg";
+        const Slide slide{2, 5, path, "2", c.sizeAttributes};
         EXPECT_EQ(WrittenPage(slide, settings), c.expected) << c.what;
     }
 }
@@ -119,7 +120,7 @@ std::string VideoPage(const std::string& head, const std::string& size,
            "<body bgcolor=FFFFFF><SCRIPT LANGUAGE=\"VBScript\">\r\n<!--\r\n"
            "Sub MediaPlayer1_EndOfStream(Result)\r\nWindow.location.href = \"show3.html\"\r\n"
            "End Sub\r\n-->\r\n</SCRIPT><p>" +
-           test::PlayerBlock(size, "/Pics/party.avi") + caption + "</p></body></html>\r\n";
+           test::PlayerBlock(size, test::kPics + "party.avi") + caption + "</p></body></html>\r\n";
 }
 
 TEST(PageTextTest, VideoSlidePages) {
@@ -143,7 +144,8 @@ TEST(PageTextTest, VideoSlidePages) {
     for (const auto& c : cases) {
         FakeSettings settings = ExampleSettings();
         c.change(settings);
-        const Slide slide{3, 5, "/Pics/party.avi", "3", c.sizeAttributes};
+        const std::string path = test::kPics + "party.avi";
+        const Slide slide{3, 5, path, "3", c.sizeAttributes};
         EXPECT_EQ(WrittenPage(slide, settings), c.expected) << c.what;
     }
 }
@@ -167,7 +169,7 @@ TEST(PageTextTest, MediaKindByExtensionInAnyCase) {
         {"/v/noext", kPicture}, {"/v.avi/clip", kPicture}, {"/v/a.avi.jpg", kPicture},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(GetFileType(c.name), c.kind) << c.name;
+        EXPECT_EQ(GetFileType(test::Joined(c.name)), c.kind) << c.name;
     }
 }
 
@@ -191,9 +193,10 @@ TEST(PageTextTest, FileNamesCannotLeaveTheirPlaceInThePage) {
     settings.Set(CheckBox::chkAutoMove, 0);
     settings.Set(CheckBox::chkUseTrans, 0);
     settings.Set(CheckBox::chkIncludeFilenameInSlide, 1);
-    const std::string path = "/p/x\" onerror=\"alert(1)<b>&#1?%.png";
+    const std::string path = test::Joined("/p/") + "x\" onerror=\"alert(1)<b>&#1?%.png";
     const std::string text = "x&quot; onerror=&quot;alert(1)&lt;b&gt;&amp;#1?%.png";
-    const std::string address = "/p/x&quot; onerror=&quot;alert(1)&lt;b&gt;&amp;%231%3F%25.png";
+    const std::string address =
+        test::Joined("/p/") + "x&quot; onerror=&quot;alert(1)&lt;b&gt;&amp;%231%3F%25.png";
     const std::string expected = kHead + "<title>Slide 1 of 1 - " + text + "</title></head>\r\n" +
                                  "<body bgcolor=FFFFFF><p><a href=\"show1.html\"><img alt=\"" +
                                  text + "\" border=0 src=\"" + address + "\" ></a>" +
@@ -202,8 +205,10 @@ TEST(PageTextTest, FileNamesCannotLeaveTheirPlaceInThePage) {
 
     FakeSettings video;
     video.Set(CheckBox::chkUseTrans, 0);
-    const std::string page = WrittenPage(Slide{1, 1, "/p/a\"<&>.avi", "1", ""}, video);
-    EXPECT_NE(page.find("<PARAM NAME=\"Filename\" VALUE=\"/p/a&quot;&lt;&amp;&gt;.avi\">"),
+    const std::string clip = test::Joined("/p/a\"<&>.avi");
+    const std::string page = WrittenPage(Slide{1, 1, clip, "1", ""}, video);
+    EXPECT_NE(page.find("<PARAM NAME=\"Filename\" VALUE=\"" + test::Joined("/p/") +
+                        "a&quot;&lt;&amp;&gt;.avi\">"),
               std::string::npos);
 }
 

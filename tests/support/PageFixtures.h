@@ -7,6 +7,14 @@ namespace vistrelle::test {
 // The expected page texts, written out here by hand rather than derived from the code under
 // test, so a change to any byte of the format shows.
 
+// The folder of the worked examples as this system writes paths: C:\Pics\ on Windows, where
+// the pages carry the path exactly so, and /Pics/ elsewhere.
+#ifdef _WIN32
+inline const std::string kPics = "C:\\Pics\\";
+#else
+inline const std::string kPics = "/Pics/";
+#endif
+
 inline const std::string kHead =
     "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">";
 

@@ -4,10 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace vistrelle::test {
 
+#ifndef _WIN32
 namespace {
 
 // Runs a shell command (its arguments are this file's own, never outside input); returns its
@@ -38,9 +42,17 @@ bool Have(const std::string& tool) {
 }
 
 } // namespace
+#endif
 
 ScratchFileSystem::ScratchFileSystem(Kind kind, std::uint64_t bytes, const std::string& mkfsOptions,
                                      const std::string& mountOptions) {
+#ifdef _WIN32
+    (void)kind;
+    (void)bytes;
+    (void)mkfsOptions;
+    (void)mountOptions;
+    skipReason_ = "file-system images are mounted through Linux loop devices";
+#else
     if (::geteuid() != 0) {
         skipReason_ = "mounting a file-system image needs root";
         return;
@@ -82,15 +94,18 @@ ScratchFileSystem::ScratchFileSystem(Kind kind, std::uint64_t bytes, const std::
         return;
     }
     mounted_ = true;
+#endif
 }
 
 ScratchFileSystem::~ScratchFileSystem() {
+#ifndef _WIN32
     if (mounted_) {
         Shell("umount '" + mountPoint_ + "'");
     }
     if (!loop_.empty()) {
         Shell("losetup -d " + loop_);
     }
+#endif
     if (!folder_.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::string& path() const { return path_; }
-    // path() + "/" + relative
+    // path(), the platform's separator and `relative`, whose "/" become that separator too.
     std::string operator/(std::string_view relative) const;
 
     // Creates the file (and its folders) with `contents`; returns its full path.
@@ -25,6 +26,13 @@ public:
 private:
     std::string path_;
 };
+
+// `utf8` as a path of the system, and back: the program's paths are UTF-8 everywhere, which
+// std::filesystem takes from narrow strings only on POSIX.
+std::filesystem::path NativePath(std::string_view utf8);
+std::string Utf8Path(const std::filesystem::path& path);
+// `relative` with the platform's separator in place of "/".
+std::string Joined(std::string_view relative);
 
 // The whole file as bytes; fails the test when it cannot be read.
 std::string ReadFile(const std::string& path);

@@ -1,5 +1,8 @@
 #include "support/Unprivileged.h"
 
+// Permission bits and other users are POSIX's; the tests that use them are skipped on Windows.
+#ifndef _WIN32
+
 #include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,3 +38,5 @@ void OpenToEveryone(const std::string& path) {
 }
 
 } // namespace vistrelle::test
+
+#endif

@@ -1,0 +1,87 @@
+#pragma once
+
+// Only for Platform_win32.cpp: a file that takes its name only when it is complete.
+
+#include "SystemError.h"
+#include "SystemPath.h"
+
+#include <atomic>
+#include <cwchar>
+#include <string>
+#include <windows.h>
+
+namespace vistrelle::platform::win32 {
+
+// A new name beside `target` (the same folder, so the final move is one step on one volume),
+// kept short so that a target whose name is near the length limit still gets one.
+inline std::wstring TemporaryName(const std::wstring& target) {
+    static std::atomic<unsigned> counter{0};
+    static const unsigned process = ::GetCurrentProcessId();
+    const std::size_t slash = target.find_last_of(L'\\');
+    wchar_t name[40];
+    std::swprintf(name, sizeof name / sizeof name[0], L".vistrelle-%x-%x.tmp", process,
+                  counter.fetch_add(1));
+    return target.substr(0, slash + 1) + name;
+}
+
+// A file written under a temporary name beside the target and moved over it in one step
+// (MoveFileExW with replace: readers see the old file or the new one, never a part of it).
+// Until then nothing else can open it; if it is never committed it is deleted again.
+class TemporaryFile {
+public:
+    // `shown` is the target as the program names it, for failures.
+    TemporaryFile(const std::wstring& target, const std::string& shown)
+        : target_(target), shown_(shown) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            path_ = TemporaryName(target);
+            file_ =
+                Handle(::CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+            if (file_.valid()) {
+                return;
+            }
+            const DWORD error = ::GetLastError();
+            if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+                path_.clear();
+                throw SystemFailure(error, shown_);
+            }
+        }
+        path_.clear();
+        throw SystemFailure(ERROR_FILE_EXISTS, shown_);
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (!committed_ && !path_.empty()) {
+            file_.Close();
+            ::DeleteFileW(path_.c_str());
+        }
+    }
+
+    HANDLE get() const { return file_.get(); }
+
+    // With `flushIfReplacing`, an existing target is replaced only once the new data is on
+    // disk, since it may be the only copy of a picture.
+    void Commit(bool flushIfReplacing) {
+        if (flushIfReplacing && ::GetFileAttributesW(target_.c_str()) != INVALID_FILE_ATTRIBUTES &&
+            !::FlushFileBuffers(file_.get())) {
+            throw LastFailure(shown_);
+        }
+        if (!file_.Close()) {
+            throw LastFailure(shown_);
+        }
+        if (!::MoveFileExW(path_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            throw LastFailure(shown_);
+        }
+        committed_ = true;
+    }
+
+private:
+    const std::wstring& target_;
+    const std::string& shown_;
+    std::wstring path_;
+    Handle file_;
+    bool committed_ = false;
+};
+
+} // namespace vistrelle::platform::win32
