@@ -1,5 +1,7 @@
 #include "media/MediaList.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -9,20 +11,21 @@ namespace {
 
 TEST(MediaListTest, GivesBackEveryPathAsItWasAdded) {
     // Folders that come back after others, a file at no folder at all, names of any bytes.
-    const std::vector<std::string> paths = {
+    std::vector<std::string> paths = {
         "/p/a/1.jpg", "/p/a/2.jpg", "/p/b/1.jpg",       "/p/a/3.jpg", "x.png",
         "/p/b/",      "/1.gif",     "/p/a/caf\xE9.jpg", "/p/a/1.jpg", "/p/a/ sp ace .avi"};
     MediaList list;
-    for (const auto& path : paths) {
+    for (auto& path : paths) {
+        path = test::Joined(path); // split at the platform's separator
         list.push_back(path);
     }
     ASSERT_EQ(list.size(), paths.size());
     EXPECT_EQ(std::vector<std::string>(list.begin(), list.end()), paths);
-    EXPECT_EQ(list.Folder(3), "/p/a/");
+    EXPECT_EQ(list.Folder(3), test::Joined("/p/a/"));
     EXPECT_EQ(list.Name(3), "3.jpg");
     EXPECT_EQ(list.Folder(4), "");
     EXPECT_EQ(list.Name(5), "");
-    EXPECT_EQ(list[7], "/p/a/caf\xE9.jpg");
+    EXPECT_EQ(list[7], test::Joined("/p/a/caf\xE9.jpg"));
     EXPECT_EQ(std::vector<std::string>(list.rbegin(), list.rend()),
               std::vector<std::string>(paths.rbegin(), paths.rend()));
 }
