@@ -3,11 +3,15 @@
 #include "window/AccessibleNames.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <vector>
 
 namespace vistrelle {
 
@@ -70,25 +74,26 @@ void LogView::scrollTo(const QModelIndex& index, ScrollHint hint) {
     if (!index.isValid()) {
         return;
     }
-    const int top = index.row() * rowHeight_;
-    const int visible = viewport()->height();
+    // The vertical scroll bar counts whole lines: its value is the top line.
+    const int row = index.row();
+    const int visible = VisibleRows();
     QScrollBar* bar = verticalScrollBar();
     switch (hint) {
     case EnsureVisible:
-        if (top < bar->value()) {
-            bar->setValue(top);
-        } else if (top + rowHeight_ > bar->value() + visible) {
-            bar->setValue(top + rowHeight_ - visible);
+        if (row < bar->value()) {
+            bar->setValue(row);
+        } else if (row >= bar->value() + visible) {
+            bar->setValue(row - visible + 1);
         }
         break;
     case PositionAtTop:
-        bar->setValue(top);
+        bar->setValue(row);
         break;
     case PositionAtBottom:
-        bar->setValue(top + rowHeight_ - visible);
+        bar->setValue(row - visible + 1);
         break;
     case PositionAtCenter:
-        bar->setValue(top - (visible - rowHeight_) / 2);
+        bar->setValue(row - (visible - 1) / 2);
         break;
     }
 }
@@ -147,7 +152,16 @@ int LogView::horizontalOffset() const {
 }
 
 int LogView::verticalOffset() const {
-    return verticalScrollBar()->value();
+    return verticalScrollBar()->value() * rowHeight_;
+}
+
+int LogView::VisibleRows() const {
+    return std::max(1, viewport()->height() / rowHeight_);
+}
+
+void LogView::scrollContentsBy(int dx, int dy) {
+    // The vertical bar moves by lines, the picture by pixels.
+    QAbstractItemView::scrollContentsBy(dx, dy * rowHeight_);
 }
 
 bool LogView::isIndexHidden(const QModelIndex&) const {
@@ -187,11 +201,11 @@ QRegion LogView::visualRegionForSelection(const QItemSelection& selection) const
 
 void LogView::updateGeometries() {
     const QSize visible = viewport()->size();
-    const qint64 height = static_cast<qint64>(Rows()) * rowHeight_;
+    // In whole lines, so the top line always shows whole; at the end the last line does.
     QScrollBar* vertical = verticalScrollBar();
-    vertical->setSingleStep(rowHeight_);
-    vertical->setPageStep(std::max(1, visible.height()));
-    vertical->setRange(0, static_cast<int>(std::max<qint64>(0, height - visible.height())));
+    vertical->setSingleStep(1);
+    vertical->setPageStep(VisibleRows());
+    vertical->setRange(0, std::max(0, Rows() - VisibleRows()));
     QScrollBar* horizontal = horizontalScrollBar();
     horizontal->setSingleStep(std::max(1, fontMetrics().averageCharWidth() * 2));
     horizontal->setPageStep(std::max(1, visible.width()));
@@ -208,8 +222,8 @@ void LogView::rowsInserted(const QModelIndex& parent, int start, int end) {
     QScrollBar* bar = verticalScrollBar();
     const int value = bar->value();
     updateGeometries();
-    if (value > 0 && start * rowHeight_ <= value) {
-        bar->setValue(value + (end - start + 1) * rowHeight_);
+    if (value > 0 && start <= value) {
+        bar->setValue(value + (end - start + 1));
     }
     viewport()->update();
 }
@@ -225,10 +239,18 @@ void LogView::currentChanged(const QModelIndex& current, const QModelIndex& prev
 
 void LogView::paintEvent(QPaintEvent* event) {
     const int rows = Rows();
+    QPainter painter(viewport());
     if (rows == 0) {
+        // Nothing to mark as current, so the place of the first line shows the focus.
+        if (hasFocus()) {
+            QStyleOptionFocusRect option;
+            option.initFrom(this);
+            option.rect = QRect(0, 0, viewport()->width(), rowHeight_);
+            option.backgroundColor = palette().color(QPalette::Base);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        }
         return;
     }
-    QPainter painter(viewport());
     QStyleOptionViewItem base;
     initViewItemOption(&base);
     const QRect area = event->rect();
@@ -258,6 +280,56 @@ void LogView::paintEvent(QPaintEvent* event) {
             option.state |= QStyle::State_HasFocus;
         }
         itemDelegateForIndex(index)->paint(&painter, option, index);
+    }
+}
+
+void LogView::keyPressEvent(QKeyEvent* event) {
+    if (event == QKeySequence::SelectAll) {
+        SelectAllLines();
+        event->accept();
+        return;
+    }
+    if (event == QKeySequence::Copy) {
+        CopySelectedLines();
+        event->accept();
+        return;
+    }
+    QAbstractItemView::keyPressEvent(event);
+}
+
+void LogView::SelectAllLines() {
+    const int rows = Rows();
+    if (rows == 0) {
+        return;
+    }
+    // A click still selects one line; only this selects them all.
+    selectionModel()->select(
+        QItemSelection(model()->index(0, 0, rootIndex()), model()->index(rows - 1, 0, rootIndex())),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QString LogView::SelectedText() const {
+    std::vector<std::pair<int, int>> ranges;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        if (range.parent() == rootIndex()) {
+            ranges.emplace_back(range.top(), range.bottom());
+        }
+    }
+    std::sort(ranges.begin(), ranges.end());
+    QString text;
+    for (const auto& [top, bottom] : ranges) {
+        for (int row = top; row <= bottom; ++row) {
+            text += model()->index(row, 0, rootIndex()).data(Qt::DisplayRole).toString();
+            text += QLatin1Char('\n');
+        }
+    }
+    return text;
+}
+
+void LogView::CopySelectedLines() {
+    const QString text = SelectedText();
+    if (!text.isEmpty()) {
+        QGuiApplication::clipboard()->setText(text);
     }
 }
 

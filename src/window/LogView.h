@@ -4,10 +4,11 @@
 
 namespace vistrelle {
 
-// A list box for a log that only grows: one selectable line at a time, every line one row of
-// the same height. Rows are placed by arithmetic, so adding lines and painting cost the same
-// with a hundred lines as with a hundred thousand; only the visible rows are ever painted.
-// The horizontal range follows the widest line shown so far.
+// A list box for a log that only grows: one line selected by a click at a time (Ctrl+A selects
+// them all, Ctrl+C copies the selected ones as text), every line one row of the same height,
+// scrolled by whole lines. Rows are placed by arithmetic, so adding lines and painting cost the
+// same with a hundred lines as with a hundred thousand; only the visible rows are ever painted. The
+// horizontal range follows the widest line shown so far.
 class LogView : public QAbstractItemView {
     Q_OBJECT
 public:
@@ -22,6 +23,9 @@ public:
 
     int RowHeight() const { return rowHeight_; }
 
+    // The selected lines, top first, each followed by a line break: what Ctrl+C copies.
+    QString SelectedText() const;
+
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     int horizontalOffset() const override;
@@ -33,6 +37,8 @@ protected:
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -40,6 +46,9 @@ private:
     int ContentWidth() const;
     int LineWidth(int row) const;
     void Measure();
+    int VisibleRows() const;
+    void SelectAllLines();
+    void CopySelectedLines();
 
     int rowHeight_ = 1;
     int textMargin_ = 0;

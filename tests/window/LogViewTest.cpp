@@ -6,9 +6,13 @@
 #include "window/LogFeed.h"
 #include "window/LogModel.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <QWheelEvent>
 #include <set>
 
 using namespace vistrelle;
@@ -146,10 +150,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         model.Prepend(Numbered(0, 1000));
         QScrollBar* bar = view.verticalScrollBar();
-        QCOMPARE(bar->maximum(), 1000 * view.RowHeight() - view.viewport()->height());
+        // In whole lines: at the end, the oldest line shows whole at the bottom.
+        const int visible = view.viewport()->height() / view.RowHeight();
+        QCOMPARE(bar->maximum(), 1000 - visible);
         bar->setValue(bar->maximum());
-        const QPoint bottom(2, view.viewport()->height() - 1);
+        const QPoint bottom(2, visible * view.RowHeight() - 1);
         QCOMPARE(TextAt(view, bottom), QStringLiteral("line 0"));
+        QVERIFY(view.visualRect(model.index(999, 0)).bottom() < view.viewport()->height());
         // A line wider than the list makes room to scroll to its end once it shows.
         QCOMPARE(view.horizontalScrollBar()->maximum(), 0);
         model.Prepend({std::string(400, 'w')});
@@ -171,11 +178,95 @@ private slots:
         model.Prepend({"newest"});
         QCOMPARE(TextAt(view, QPoint(2, 1)), QStringLiteral("newest"));
         // Someone reading older lines keeps seeing them.
-        view.verticalScrollBar()->setValue(40 * view.RowHeight());
+        view.verticalScrollBar()->setValue(40); // lines
         const QString reading = TextAt(view, QPoint(2, 1));
         QCOMPARE(reading, QStringLiteral("line 60"));
         model.Prepend(Numbered(100, 5));
         QCOMPARE(TextAt(view, QPoint(2, 1)), reading);
+    }
+
+    // Wheel, keys and the scroll bar all leave a whole line at the top.
+    void theLogScrollsByWholeLines() {
+        LogModel model;
+        LogView view;
+        view.setModel(&model);
+        view.resize(401, 69);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        model.Prepend(Numbered(0, 200));
+        const int h = view.RowHeight();
+        QVERIFY2(view.viewport()->height() % h != 0, "the list shows a part of a line");
+        auto topLineIsWhole = [&] {
+            const QRect top = view.visualRect(view.indexAt(QPoint(2, 0)));
+            return top.top() == 0;
+        };
+        QScrollBar* bar = view.verticalScrollBar();
+        for (const QAbstractSlider::SliderAction action :
+             {QAbstractSlider::SliderSingleStepAdd, QAbstractSlider::SliderPageStepAdd,
+              QAbstractSlider::SliderPageStepAdd, QAbstractSlider::SliderToMaximum,
+              QAbstractSlider::SliderPageStepSub, QAbstractSlider::SliderSingleStepSub}) {
+            bar->triggerAction(action);
+            QVERIFY(topLineIsWhole());
+        }
+        QWheelEvent wheel(QPointF(5, 5), view.viewport()->mapToGlobal(QPointF(5, 5)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        bar->setValue(0);
+        QApplication::sendEvent(view.viewport(), &wheel);
+        QVERIFY(bar->value() > 0);
+        QVERIFY(topLineIsWhole());
+        view.setCurrentIndex(model.index(150, 0));
+        QVERIFY(topLineIsWhole());
+        QVERIFY(view.visualRect(model.index(150, 0)).bottom() < view.viewport()->height());
+    }
+
+    void ctrlASelectsEveryLineAndCtrlCCopiesTheSelectedOnes() {
+        LogModel model;
+        LogView view;
+        view.setModel(&model);
+        view.show();
+        model.Prepend({"Found 2 files.", "a.png -> show0.html", "DONE!"});
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier); // nothing selected yet
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(view.selectionModel()->selectedRows().size(), 3);
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("DONE!\na.png -> show0.html\nFound 2 files.\n"));
+        // A click selects one line again; Ctrl+C copies just that one.
+        const int h = view.RowHeight();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(5, h + h / 2));
+        QCOMPARE(view.selectionModel()->selectedRows().size(), 1);
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a.png -> show0.html\n"));
+        // Lines that come after Ctrl+A are not selected by it.
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+        model.Prepend({"Searching files in /x ..."});
+        QCOMPARE(view.SelectedText(),
+                 QStringLiteral("DONE!\na.png -> show0.html\nFound 2 files.\n"));
+    }
+
+    void anEmptyLogShowsTheFocus() {
+        QWidget window;
+        auto* field = new QLineEdit(&window);
+        LogModel model;
+        auto* view = new LogView(&window);
+        view->setModel(&model);
+        view->setGeometry(0, 30, 401, 69);
+        window.resize(401, 100);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus(Qt::OtherFocusReason);
+        const QImage unfocused = view->viewport()->grab().toImage();
+        QTest::keyClick(field, Qt::Key_Tab); // the focus comes by the keyboard
+        QVERIFY(view->hasFocus());
+        const QImage focused = view->viewport()->grab().toImage();
+        QVERIFY(focused != unfocused);
+        // The mark is around the first line's place.
+        const int h = view->RowHeight();
+        QCOMPARE(focused.copy(0, h + 1, focused.width(), focused.height() - h - 1),
+                 unfocused.copy(0, h + 1, unfocused.width(), unfocused.height() - h - 1));
     }
 
     void oneLineIsSelectedAtATime() {
@@ -199,8 +290,8 @@ private slots:
         QTest::keyClick(&view, Qt::Key_End);
         QCOMPARE(view.currentIndex().row(), 9);
         QCOMPARE(view.selectionModel()->selectedRows().size(), 1);
-        // The current line is scrolled into view.
-        QCOMPARE(TextAt(view, QPoint(2, view.viewport()->height() - 1)), QStringLiteral("line 0"));
+        // The current line is scrolled into view, whole.
+        QVERIFY(view.viewport()->rect().contains(view.visualRect(view.currentIndex())));
         QTest::keyClick(&view, Qt::Key_Home);
         QCOMPARE(view.currentIndex().row(), 0);
         QCOMPARE(TextAt(view, QPoint(2, 1)), QStringLiteral("line 9"));
