@@ -1,7 +1,13 @@
 #include "cli/CliRun.h"
 
+#include "cli/TerminalText.h"
+#include "platform/Platform.h"
 #include "slideshow/BuildRun.h"
+#include "slideshow/PageText.h"
 #include "util/CatchFailure.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace vistrelle {
 
@@ -18,43 +24,101 @@ private:
     const CliOptions& options_;
 };
 
+// Log lines to a stream. A line that cannot be written is remembered, so the run can stop
+// at its next page boundary and the tool can say so, instead of going on unseen.
 class StreamLog : public Log {
 public:
-    StreamLog(std::FILE* out, bool quiet) : out_(out), quiet_(quiet) {}
+    StreamLog(std::FILE* out, bool quiet, int error)
+        : out_(out), quiet_(quiet), error_(error), terminal_(!quiet && platform::IsTerminal(out)) {}
+
     void Insert(const std::string& line) override {
-        if (!quiet_) {
-            std::fwrite(line.data(), 1, line.size(), out_);
-            std::fputc('\n', out_);
+        if (quiet_ || error_ != 0) {
+            return;
+        }
+        const std::string shown = terminal_ ? EscapeForTerminal(line) : std::string();
+        const std::string& text = terminal_ ? shown : line;
+        errno = 0;
+        if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() ||
+            std::fputc('\n', out_) == EOF) {
+            error_ = errno != 0 ? errno : EIO;
         }
     }
+
+    // Whether everything printed so far has reached the stream's file; the first error number
+    // otherwise.
+    int Flush() {
+        if (error_ == 0 && !quiet_) {
+            errno = 0;
+            if (std::fflush(out_) != 0) {
+                error_ = errno != 0 ? errno : EIO;
+            }
+        }
+        return error_;
+    }
+
+    int error() const { return error_; }
 
 private:
     std::FILE* out_;
     bool quiet_;
+    int error_;
+    bool terminal_;
 };
 
-// Nothing to repaint and nobody to stop the run.
-class NoYield : public YieldHook {
+// Nobody to stop the run but the log: once it cannot be written, the run stops.
+class LogWatch : public YieldHook {
 public:
-    bool Yield(YieldPoint) override { return true; }
+    explicit LogWatch(const StreamLog& log) : log_(log) {}
+    bool Yield(YieldPoint) override { return log_.error() == 0; }
+    bool Progress(const RunProgress&) override { return log_.error() == 0; }
+
+private:
+    const StreamLog& log_;
 };
 
 } // namespace
 
-int RunCli(const CliOptions& options, std::FILE* out, std::FILE* err) {
+int RunCli(const CliOptions& options, std::FILE* out, std::FILE* err, int outError) {
     FileTools files;
-    return RunCli(options, out, err, files);
+    return RunCli(options, out, err, files, outError);
 }
 
-int RunCli(const CliOptions& options, std::FILE* out, std::FILE* err, FileTools& files) {
-    FixedSettings settings(options);
-    StreamLog log(out, options.quiet);
-    NoYield yield;
-    const auto failure = CatchFailure([&] { BuildRun(settings, log, yield, files).Run(); });
+int RunCli(const CliOptions& given, std::FILE* out, std::FILE* err, FileTools& files,
+           int outError) {
+    if (outError != 0 && !given.quiet) {
+        // Nothing to show the run on: better to change nothing on disk.
+        std::fprintf(err, "vistrelle-cli: standard output cannot be written: Error %d: %s\n",
+                     outError, std::strerror(outError));
+        return 1;
+    }
+    StreamLog log(out, given.quiet, 0);
+    LogWatch watch(log);
+    RunResult result;
+    const auto failure = CatchFailure([&] {
+        // Pages name their pictures by these folders, and a browser would read a relative
+        // path against the page's own folder.
+        CliOptions options = given;
+        for (const auto field : {TextField::Text1, TextField::Text2}) {
+            std::string& folder = options.texts[field];
+            folder = platform::AbsolutePath(std::string(TrimSpaces(folder)));
+        }
+        FixedSettings settings(options);
+        result = BuildRun(settings, log, watch, files).Run();
+    });
     // The log lines come before the message, as they happened.
-    std::fflush(out);
+    const int logError = log.Flush();
     if (failure) {
         std::fprintf(err, "vistrelle-cli: %s\n", failure->what());
+        return 1;
+    }
+    if (logError != 0) {
+        std::fprintf(err,
+                     "vistrelle-cli: the log could not be written to standard output: "
+                     "Error %d: %s; %s\n",
+                     logError, std::strerror(logError),
+                     result.completed ? "the slideshow was made in full"
+                                      : "the run stopped at a page boundary, and its last page "
+                                        "is the closing page");
         return 1;
     }
     return 0;

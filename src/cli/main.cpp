@@ -1,6 +1,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliRun.h"
 #include "desktop/ShellFolders.h"
+#include "platform/Platform.h"
 #include "util/PathText.h"
 #include "util/StartingValues.h"
 #include "util/Version.h"
@@ -22,6 +23,7 @@ namespace {
 // `arguments` without the program's name, as UTF-8.
 int CliMain(const std::vector<std::string>& arguments) {
     using namespace vistrelle;
+    const int outError = platform::PrepareStandardStreams();
     const std::string source = SpecialFolderPath(kFolderPictures);
     const std::string output =
         JoinPath(SpecialFolderPath(kFolderDesktop), starting::outputFolderName);
@@ -43,7 +45,7 @@ int CliMain(const std::vector<std::string>& arguments) {
     // Large output buffer: a run over 100,000 files prints over 100,000 lines.
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-    return RunCli(*parsed.options, stdout, stderr);
+    return RunCli(*parsed.options, stdout, stderr, outError);
 }
 
 } // namespace

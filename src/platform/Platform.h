@@ -6,6 +6,7 @@
 #include "util/PathText.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -68,8 +69,28 @@ std::size_t MaxNameLength(const std::string& folder);
 // space (dropped, so it leads to another file). None on POSIX.
 bool IsSpecialName(std::string_view name);
 
-// Creates the folder and any missing parents; an existing folder is no error. Throws Failure.
+// Creates the folder and any missing parents; an existing folder is no error. A link in the
+// way whose target is missing fails saying so. Throws Failure.
 void CreateFolders(const std::string& path);
+
+// Returns when `path` names a folder that can be listed (following links); otherwise throws
+// Failure with the system's error number and the path: ENOENT when nothing is there (also for
+// an empty path, and for a link whose target is missing, said so in the description), ENOTDIR
+// when it is something else (the description says what), EACCES when it may not be read.
+// Never waits on what it finds.
+void RequireFolder(const std::string& path);
+
+// `path` as an absolute path: unchanged when it already is one (or is empty); otherwise the
+// current folder, the separator and `path`, joined as text: links are not resolved and "." and
+// ".." stay as they are. The current folder is named as the user's shell names it (PWD on
+// POSIX) when that name still leads to it. Throws Failure when the current folder cannot be
+// had.
+std::string AbsolutePath(const std::string& path);
+
+// `path` as a page should give it in a picture or player address. A browser reads an address
+// that starts with two separators as a host name, so where two leading separators mean the
+// same as one (POSIX systems), they become one; every other path is returned unchanged.
+std::string AddressPath(const std::string& path);
 
 // Writes `parts` one after the other to `path`. The text goes to a temporary file in the same
 // folder that is renamed over `path` only when complete, so a failure never leaves a truncated
@@ -100,6 +121,16 @@ bool CopyFileReplacing(const std::string& source, const std::string& target,
 // loses none of it. Throws Failure when the system reports that something could not be
 // written.
 void FlushFileSystem(const std::string& folder);
+
+// For a command-line program, before it opens any file: standard streams the caller left
+// closed are opened on the null device, so that no file the program opens takes their place
+// (and receives what is printed); and writing to a pipe whose reader has gone away fails with
+// an error instead of ending the process. Returns the error that writing to standard output
+// gives from the start (EBADF when it was closed), else 0.
+int PrepareStandardStreams();
+
+// Whether `stream` writes to a terminal.
+bool IsTerminal(std::FILE* stream);
 
 struct DirectoryEntry {
     std::string name;

@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -37,6 +39,35 @@ void WriteAll(int fd, const char* data, std::size_t size, const std::string& sub
         data += written;
         size -= static_cast<std::size_t>(written);
     }
+}
+
+// What a path that is not a regular file is instead, for a message.
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a named pipe (FIFO)";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    return "not a regular file";
+}
+
+// A link whose target is missing makes mkdir say "exists" and stat say "no such file":
+// neither tells the user what is wrong.
+[[noreturn]] void ThrowDanglingLink(const std::string& path) {
+    std::string target(4096, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    target.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    throw Failure(ENOENT,
+                  "A link to " + (target.empty() ? std::string("a path") : target) +
+                      ", which does not exist",
+                  path);
 }
 
 } // namespace
@@ -101,12 +132,68 @@ void CreateFolders(const std::string& path) {
     }
     if (error == EEXIST) {
         struct stat info {};
-        if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-            return;
+        if (::stat(path.c_str(), &info) == 0) {
+            if (S_ISDIR(info.st_mode)) {
+                return;
+            }
+            throw Failure::FromErrno(ENOTDIR, path);
         }
-        throw Failure::FromErrno(ENOTDIR, path);
+        ThrowDanglingLink(path);
     }
     throw Failure::FromErrno(error, path);
+}
+
+void RequireFolder(const std::string& path) {
+    if (path.empty()) {
+        throw Failure(ENOENT, "No folder given (the field is empty)", path);
+    }
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() >= 0) {
+        return;
+    }
+    const int error = errno;
+    struct stat info {};
+    if (error == ENOENT && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        ThrowDanglingLink(path);
+    }
+    if (error == ENOTDIR && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+        throw Failure(ENOTDIR, std::string("Not a directory but ") + KindOf(info.st_mode), path);
+    }
+    throw Failure::FromErrno(error, path);
+}
+
+std::string AbsolutePath(const std::string& path) {
+    if (path.empty() || path.front() == kSeparator) {
+        return path;
+    }
+    // The shell's own name for the current folder, as the user typed it, when it still leads
+    // there; the kernel's has every link resolved.
+    const char* shell = std::getenv("PWD");
+    if (shell != nullptr && shell[0] == kSeparator) {
+        const auto logical = IdentityOf(shell);
+        if (logical && logical == IdentityOf(".")) {
+            return JoinPath(shell, path);
+        }
+    }
+    std::string current(256, '\0');
+    while (::getcwd(current.data(), current.size()) == nullptr) {
+        if (errno != ERANGE) {
+            throw Failure::FromErrno(errno, ".");
+        }
+        current.resize(current.size() * 2);
+    }
+    current.resize(std::char_traits<char>::length(current.c_str()));
+    return JoinPath(current, path);
+}
+
+std::string AddressPath(const std::string& path) {
+    // POSIX lets "//" mean something of its own, and a browser reads "//x" as the host x; on
+    // the systems this layer serves it is the root, as "/" is.
+    const auto first = path.find_first_not_of(kSeparator);
+    if (first == std::string::npos || first < 2) {
+        return first == std::string::npos && path.size() > 1 ? std::string(1, kSeparator) : path;
+    }
+    return path.substr(first - 1);
 }
 
 namespace {
@@ -140,23 +227,6 @@ void WriteParts(int fd, const std::vector<std::string_view>& parts, const std::s
 } // namespace
 
 namespace {
-
-// What a path that is not a regular file is instead, for a message.
-const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) {
-        return "a folder";
-    }
-    if (S_ISFIFO(mode)) {
-        return "a named pipe (FIFO)";
-    }
-    if (S_ISSOCK(mode)) {
-        return "a socket";
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "a device";
-    }
-    return "not a regular file";
-}
 
 // The one way a file is written by replacing: `fill` puts the data into the new file's
 // descriptor and returns false to abandon it. A file made ahead for a folder that has since
@@ -228,6 +298,27 @@ void FlushFileSystem(const std::string& folder) {
         throw Failure::FromErrno(errno, folder);
     }
 #endif
+}
+
+int PrepareStandardStreams() {
+    int outError = 0;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            if (fd == 1) {
+                outError = EBADF;
+            }
+            // The lowest free number is this one.
+            if (::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) != fd) {
+                std::_Exit(1);
+            }
+        }
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    return outError;
+}
+
+bool IsTerminal(std::FILE* stream) {
+    return ::isatty(::fileno(stream)) == 1;
 }
 
 DirectoryListing ReadDirectory(const std::string& path) {

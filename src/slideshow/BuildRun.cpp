@@ -40,6 +40,8 @@ BuildRun::BuildRun(SettingsReader& settings, Log& log, YieldHook& yield, FileToo
 RunResult BuildRun::Run() {
     const std::string sourceFolder(TrimSpaces(settings_.Text(TextField::Text1)));
     const std::string outputFolder(TrimSpaces(settings_.Text(TextField::Text2)));
+    // A mistyped source must not turn into an empty slideshow over the pages already there.
+    AtStep(RunStep::SearchingSourceFolder, [&] { platform::RequireFolder(sourceFolder); });
     AtStep(RunStep::CreatingOutputFolder, [&] { files_.CreateFolder(outputFolder); });
 
     MediaList colMedia = AtStep(RunStep::SearchingSourceFolder,
@@ -101,8 +103,9 @@ RunResult BuildRun::Run() {
                     FileTools::GetFileName(pagePath, 0));
 
         const std::string next = FileTools::PadNumber(std::to_string(i), width);
-        const Slide slide{static_cast<std::int32_t>(i), static_cast<std::int32_t>(n), mediaPath,
-                          next, sizeAttributes};
+        const std::string address = platform::AddressPath(mediaPath);
+        const Slide slide{static_cast<std::int32_t>(i), static_cast<std::int32_t>(n), address, next,
+                          sizeAttributes};
         AtStep(RunStep::WritingPage, [&] { WritePage(pagePath, SlidePageText(slide, settings_)); });
         if (!yield_.Yield(YieldPoint::AfterPage)) {
             return stop(i);

@@ -172,6 +172,7 @@ TEST(CliProcessTest, QuietPrintsNothingAndStillBuilds) {
 TEST(CliProcessTest, AFailurePrintsItsNumberAndDescriptionAndExitsOne) {
     TempDir dir;
     dir.Write("blocker", "a file where the output folder should be");
+    dir.MakeFolder("src");
     const Outcome run = RunCli({"--source", dir / "src", "--output", dir / "blocker"}, dir);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "vistrelle-cli: Error " + std::to_string(test::kErrorNotAFolder) + ": " +

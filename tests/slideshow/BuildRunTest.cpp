@@ -104,12 +104,14 @@ TEST(BuildRunTest, PageNamesArePaddedToTheDigitsOfTheCount) {
 
 TEST(BuildRunTest, NoMediaStillWritesTheClosingPage) {
     RunFixture run;
+    run.dir.MakeFolder("src");
     run.settings.Set(CheckBox::chkShuffle, 1);
     const RunResult result = run.Run();
     EXPECT_TRUE(result.completed);
     EXPECT_EQ(result.firstPagePath, "");
-    EXPECT_EQ(run.log.lines, (std::vector<std::string>{"Found 0 files.", "Shuffling...",
-                                                       "Adding last slide...", "DONE!"}));
+    const std::vector<std::string> tail(run.log.lines.end() - 4, run.log.lines.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"Found 0 files.", "Shuffling...",
+                                              "Adding last slide...", "DONE!"}));
     EXPECT_EQ(test::ListFolder(run.out()), std::vector<std::string>{"show0.html"});
     EXPECT_TRUE(run.random.calls.empty());
 }

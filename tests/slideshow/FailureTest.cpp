@@ -209,8 +209,59 @@ TEST(FailureTest, AFailureSaysWhichStepOfTheRunFailed) {
     EXPECT_EQ(Failure(5, "Access is denied.").step(), RunStep::Unknown);
 }
 
-TEST(FailureTest, AMissingSourceFolderIsNoFailure) {
+TEST(FailureTest, ASourceThatIsNoReadableFolderFailsBeforeAnyPage) {
+    // Each over the first page of an earlier slideshow, which must stay as it is.
+    const struct {
+        const char* what;
+        std::function<std::string(RunFixture&)> source; // makes it, returns the field's text
+        int number;
+        const char* says; // in the description
+    } cases[] = {
+        {"missing", [](RunFixture& run) { return run.dir / "mistyped"; }, ENOENT, ""},
+        {"empty field", [](RunFixture&) { return std::string(" "); }, ENOENT, "empty"},
+        {"a file", [](RunFixture& run) { return run.dir.Write("pictures.jpg"); }, ENOTDIR,
+         "regular file"},
+        {"a dangling link",
+         [](RunFixture& run) {
+             std::filesystem::create_symlink(run.dir / "gone", run.dir / "link");
+             return run.dir / "link";
+         },
+         ENOENT, "does not exist"},
+    };
+    for (const auto& c : cases) {
+        RunFixture run;
+        run.dir.Write("out/show0.html", "the earlier slideshow");
+        const std::string source = c.source(run);
+        run.settings.Set(TextField::Text1, source);
+        try {
+            run.Run();
+            ADD_FAILURE() << "no failure for " << c.what;
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.number(), c.number) << c.what;
+            EXPECT_EQ(failure.step(), RunStep::SearchingSourceFolder) << c.what;
+            EXPECT_NE(failure.description().find(c.says), std::string::npos)
+                << c.what << ": " << failure.description();
+            EXPECT_EQ(failure.subject(), c.number == ENOENT && source == " " ? "" : source);
+        }
+        EXPECT_TRUE(run.log.lines.empty()) << c.what;
+        EXPECT_EQ(test::ListFolder(run.out()), std::vector<std::string>{"show0.html"}) << c.what;
+        EXPECT_EQ(ReadFile(run.out("show0.html")), "the earlier slideshow") << c.what;
+    }
+}
+
+TEST(FailureTest, AnUnreadableSourceFolderFailsBeforeAnyPage) {
     RunFixture run;
+    run.dir.Write("src/a.jpg");
+    test::OpenToEveryone(run.dir.path());
+    ::chmod(run.src().c_str(), 0300); // may be entered, not listed
+    const int result = test::RunUnprivileged([&] { return FailureNumber(run); });
+    EXPECT_EQ(result, EACCES);
+    EXPECT_FALSE(test::Exists(run.out("show0.html")));
+}
+
+TEST(FailureTest, AnExistingFolderWithoutMediaIsARunOfNoFiles) {
+    RunFixture run;
+    run.dir.Write("src/notes.txt");
     EXPECT_EQ(FailureNumber(run), 0);
     EXPECT_EQ(test::ListFolder(run.out()), std::vector<std::string>{"show0.html"});
 }

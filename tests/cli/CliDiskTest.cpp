@@ -1,0 +1,144 @@
+// The command-line tool on the disks and streams people really have: relative folders,
+// mistyped sources, long names, logs that cannot be written, terminals.
+
+#include "cli/CliProcess.h"
+#include "cli/TerminalText.h"
+#include "support/PageFixtures.h"
+#include "support/TempDir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <regex>
+
+namespace vistrelle {
+namespace {
+
+using test::Outcome;
+using test::Quoted;
+using test::ReadFile;
+using test::RunCli;
+using test::TempDir;
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The page whose text is the closing page, reached from the first page by the links.
+std::string ChainEnd(const std::string& folder) {
+    const std::regex link("<a href=\"(show[0-9]+\\.html)\">");
+    std::string page = "show0.html"; // padded to the digits of the count
+    while (!test::Exists(folder + "/" + page) && page.size() < 16) {
+        page.insert(4, "0");
+    }
+    for (int step = 0; step < 100000 && test::Exists(folder + "/" + page); ++step) {
+        const std::string text = ReadFile(folder + "/" + page);
+        std::smatch match;
+        if (!std::regex_search(text, match, link)) {
+            return text == test::kClosingPage ? page : "no link in " + page;
+        }
+        page = match[1];
+    }
+    return "missing " + page;
+}
+
+TEST(CliDiskTest, RelativeFoldersBecomeAbsoluteInTheLogAndThePages) {
+    TempDir dir;
+    dir.Write("work/pics/a.jpg");
+    const Outcome run = RunCli({"--source", "pics", "--output", "show", "--copy"}, dir,
+                               "cd " + Quoted(dir / "work") + " && PWD=" + Quoted(dir / "work"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Contains(run.out, "Searching files in " + dir / "work/pics" + " ...\n"));
+    const std::string page = ReadFile(dir / "work/show/show0.html");
+    EXPECT_TRUE(Contains(page, "src=\"" + dir / "work/show/a.jpg" + "\"")) << page;
+    const Outcome plain = RunCli({"--source", "./pics", "--output", "show"}, dir,
+                                 "cd " + Quoted(dir / "work") + " && PWD=" + Quoted(dir / "work"));
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_TRUE(Contains(ReadFile(dir / "work/show/show0.html"),
+                         "src=\"" + dir / "work/./pics/a.jpg" + "\""));
+}
+
+TEST(CliDiskTest, AMistypedSourceFailsAndLeavesTheSlideshowAlone) {
+    TempDir dir;
+    dir.Write("show/show0.html", "the first page of an earlier slideshow");
+    for (const std::string& source : {dir / "mistyped", std::string("")}) {
+        const Outcome run = RunCli({"--source", source, "--output", dir / "show"}, dir);
+        EXPECT_EQ(run.status, 1) << source;
+        EXPECT_EQ(run.out, "") << source;
+        EXPECT_TRUE(Contains(run.err, "vistrelle-cli: Error 2: ")) << run.err;
+        EXPECT_TRUE(source.empty() || Contains(run.err, "(" + source + ")")) << run.err;
+        EXPECT_EQ(ReadFile(dir / "show/show0.html"), "the first page of an earlier slideshow");
+    }
+}
+
+TEST(CliDiskTest, ALogThatCannotBeWrittenFailsTheRunAndTheChainStillEnds) {
+    TempDir dir;
+    // Enough lines to fill the output buffer several times.
+    for (int k = 0; k < 2500; ++k) {
+        dir.Write("src/picture" + std::to_string(k) + ".jpg", "");
+    }
+    const std::vector<std::string> arguments = {"--source", dir / "src", "--output", dir / "out"};
+    for (const std::string& to : {std::string("/dev/full"), std::string("&-")}) {
+        const Outcome run = RunCli(arguments, dir, "", to);
+        EXPECT_EQ(run.status, 1) << to;
+        EXPECT_TRUE(Contains(run.err, "standard output")) << to << ": " << run.err;
+    }
+    // A reader that goes away: the run is not killed between two pages, says what happened,
+    // and leaves a chain that reaches the closing page.
+    std::filesystem::remove_all(dir / "out");
+    const std::string command = "{ " + Quoted(VISTRELLE_CLI_PATH) + " --source " +
+                                Quoted(dir / "src") + " --output " + Quoted(dir / "out") + " 2>" +
+                                Quoted(dir / "err.txt") + "; echo $? >" +
+                                Quoted(dir / "status.txt") + "; } | head -n 1 >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(ReadFile(dir / "status.txt"), "1\n");
+    EXPECT_TRUE(Contains(ReadFile(dir / "err.txt"), "Broken pipe")) << ReadFile(dir / "err.txt");
+    const std::string end = ChainEnd(dir / "out");
+    EXPECT_EQ(end.rfind("show", 0), 0u) << end;
+}
+
+TEST(CliDiskTest, ControlCharactersReachATerminalOnlyEscaped) {
+    const struct {
+        std::string line;
+        std::string shown;
+    } cases[] = {
+        {"plain \xC3\xA9t\xC3\xA9.jpg -> show0.html", "plain \xC3\xA9t\xC3\xA9.jpg -> show0.html"},
+        {"a\x1b]0;owned\x07.jpg", "a\\033]0;owned\\007.jpg"},
+        {"cr\rlf\ntab\t", "cr\\rlf\\ntab\\t"},
+        {"back\\slash", "back\\\\slash"},
+        {"del\x7f", "del\\177"},
+        {"c1 \xC2\x9B"
+         "31m raw \x9b",
+         "c1 \\302\\23331m raw \\233"},
+        {"cut \xC3", "cut \\303"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EscapeForTerminal(c.line), c.shown) << c.line;
+    }
+}
+
+TEST(CliDiskTest, ATerminalSeesEscapesAndAPipeTheExactBytes) {
+    TempDir dir;
+    const std::string name = "evil\x1b[2J\rname.jpg";
+    dir.Write("src/" + name);
+    const std::vector<std::string> arguments = {"--source", dir / "src", "--output", dir / "out"};
+    const Outcome piped = RunCli(arguments, dir);
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_TRUE(Contains(piped.out, name + " -> show0.html\n"));
+    if (std::system("command -v script >/dev/null") != 0) {
+        GTEST_SKIP() << "script (util-linux) is needed to give the tool a terminal";
+    }
+    // script(1) gives the tool a pseudo-terminal and copies what it shows to a file.
+    std::string command = Quoted(VISTRELLE_CLI_PATH);
+    for (const auto& argument : arguments) {
+        command += " " + Quoted(argument);
+    }
+    const std::string script = "script -qec " + Quoted(command) + " " + Quoted(dir / "tty.txt") +
+                               " </dev/null >/dev/null 2>&1";
+    ASSERT_EQ(std::system(script.c_str()), 0);
+    const std::string shown = ReadFile(dir / "tty.txt");
+    EXPECT_TRUE(Contains(shown, "evil\\033[2J\\rname.jpg -> show0.html")) << shown;
+    EXPECT_FALSE(Contains(shown, "\x1b[2J"));
+}
+
+} // namespace
+} // namespace vistrelle
