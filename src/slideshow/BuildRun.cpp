@@ -66,9 +66,10 @@ RunResult BuildRun::Run() {
     // A run that stops early still leaves a chain that ends: the closing page becomes the
     // page the last slide written leads to.
     const auto stop = [&](std::size_t slidesWritten) {
+        // Not flushed: a stop is asked for by someone leaving (a closing window), who is
+        // not kept waiting on the disk; only "DONE!" promises that all is on it.
         AtStep(RunStep::WritingPage,
                [&] { WritePage(PagePath(outputFolder, slidesWritten, width), ClosingPageText()); });
-        platform::FlushFileSystem(outputFolder);
         return result;
     };
     if (!yield_.Yield(YieldPoint::BeforeFirstSlide)) {
