@@ -10,8 +10,8 @@
 //   CHECK(name, starting value, flag, help, flag that turns it off, help of that flag)
 //   TEXT(name, starting text, flag, name of its value, help, check box the flag ticks too)
 // `name` is the control's objectName. A row without a flag has "" there; a text flag that
-// ticks no check box names `none`. The rows are in the order `vistrelle-cli --help` lists them;
-// the check boxes among them, and the text fields among them, are in the order of their enum.
+// ticks no check box names `none`. The rows are in the order `vistrelle-cli --help` lists them,
+// and the enums take their order from the rows.
 // A folder field (its value named DIR) starts empty: the window fills it when it opens.
 #define VISTRELLE_SETTINGS(CHECK, TEXT)                                                            \
     TEXT(Text1, "", "--source", "DIR", "folder that holds the media", none)                        \
