@@ -1,6 +1,6 @@
 #include "media/MediaList.h"
 
-#include "platform/Platform.h"
+#include "util/PathText.h"
 
 #include <algorithm>
 #include <limits>
@@ -56,9 +56,7 @@ void MediaList::Add(std::string_view folder, std::string_view name) {
 }
 
 void MediaList::push_back(std::string_view path) {
-    const auto slash = path.find_last_of(platform::kSeparator);
-    const std::size_t split = slash == std::string_view::npos ? 0 : slash + 1;
-    Add(path.substr(0, split), path.substr(split));
+    Add(FolderPart(path), FileNameOf(path));
 }
 
 std::string MediaList::operator[](std::size_t k) const {
