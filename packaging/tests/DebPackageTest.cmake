@@ -60,7 +60,9 @@ if(WITH_WINDOW)
 endif()
 foreach(library IN LISTS libraries)
     string(REPLACE "+" "\\+" pattern "${library}")
-    string(REGEX MATCH "(^|, )${pattern} \\(>= [^)]+\\)" found "${depends}")
+    # Debian 13 renamed the libraries that moved to a 64-bit time_t with a "t64" suffix
+    # (libqt6core6t64); either name is the same library.
+    string(REGEX MATCH "(^|, )${pattern}(t64)? \\(>= [^)]+\\)" found "${depends}")
     if(found STREQUAL "")
         message(FATAL_ERROR "Depends lacks a versioned ${library}: '${depends}'")
     endif()
