@@ -156,8 +156,8 @@ void CheckNamesReadBack(const FuzzCase& c) {
     plain.mediaPath = path;
     FuzzSettings settings(plain);
     const std::string next = NextPageText(plain);
-    const std::string page =
-        SlidePageText(Slide{plain.number, plain.count, path, next, plain.sizeAttributes}, settings);
+    const Slide slide{plain.number, plain.count, path, next, plain.sizeAttributes};
+    const std::string page = SlidePageText(slide, settings);
 
     const std::string transition =
         "<meta http-equiv=\"Page-Enter\" content=\"revealTrans(Duration=3.0,Transition=23)\">";
@@ -168,17 +168,49 @@ void CheckNamesReadBack(const FuzzCase& c) {
     if (video) {
         const std::string block = MediaPlayerOT(plain.mediaSize);
         const std::size_t token = block.find(kFileToken);
-        const auto holes = Between(
-            page, {std::string(kHead) + transition + title,
-                   "</title></head>\r\n<body bgcolor=FFFFFF><SCRIPT LANGUAGE=\"VBScript\">\r\n"
-                   "<!--\r\nSub MediaPlayer1_EndOfStream(Result)\r\nWindow.location.href = "
-                   "\"show" +
-                       next + ".html\"\r\nEnd Sub\r\n-->\r\n</SCRIPT><p>" + block.substr(0, token),
-                   block.substr(token + kFileToken.size()) + caption, end});
-        Require(holes.has_value(), "the video page's markup is not the format's", page);
-        RequireReadsAs((*holes)[0], name, "the title does not read back as the name", page);
-        RequireReadsAs((*holes)[1], path, "the player's Filename does not read back", page);
-        RequireReadsAs((*holes)[2], name, "the caption does not read back as the name", page);
+        const std::string objectEnd = "</OBJECT>";
+        const std::string start = std::string(kHead) + transition + title;
+        const std::string script =
+            "</title></head>\r\n<body bgcolor=FFFFFF><SCRIPT LANGUAGE=\"VBScript\">\r\n"
+            "<!--\r\nSub MediaPlayer1_EndOfStream(Result)\r\nWindow.location.href = "
+            "\"show" +
+            next + ".html\"\r\nEnd Sub\r\n-->\r\n</SCRIPT><p>" + block.substr(0, token);
+        const std::string params = block.substr(
+            token + kFileToken.size(), block.size() - objectEnd.size() - token - kFileToken.size());
+
+        const std::string classic = SlidePageText(slide, settings, PageFormat::Classic);
+        const auto holes = Between(classic, {start, script, params + objectEnd + caption, end});
+        Require(holes.has_value(), "the video page's markup is not the format's", classic);
+        RequireReadsAs((*holes)[0], name, "the title does not read back as the name", classic);
+        RequireReadsAs((*holes)[1], path, "the player's Filename does not read back", classic);
+        RequireReadsAs((*holes)[2], name, "the caption does not read back as the name", classic);
+
+        // The fallback: its clip address leads to the file as a picture's does, and the
+        // note's link reads back as the name.
+        const auto parts = Between(
+            page, {start, script, params + "<video id=\"VideoFallback\" src=\"",
+                   "\" controls preload=\"none\" style=\"max-width:100%\"></video><div "
+                   "id=\"VideoNote\" style=\"display:none\" data-wait=\"5\">This browser cannot "
+                   "play <a href=\"",
+                   "\">",
+                   "</a>. Open it in a media player, or go on to the <a href=\"show" + next +
+                       ".html\">next slide</a>.</div><script>",
+                   "</script>" + objectEnd + caption, end});
+        Require(parts.has_value(), "the video fallback's markup is not the format's", page);
+        RequireReadsAs((*parts)[0], name, "the title does not read back as the name", page);
+        RequireReadsAs((*parts)[1], path, "the player's Filename does not read back", page);
+        if constexpr (platform::kSeparator == '/') {
+            RequireAddressOf((*parts)[2], path, page);
+            RequireAddressOf((*parts)[3], path, page);
+        }
+        RequireReadsAs((*parts)[4], name, "the note does not name the clip", page);
+        const std::string other = SlidePageText(
+            Slide{plain.number, plain.count, "/clip.avi", next, plain.sizeAttributes}, settings);
+        const std::size_t from = other.find("</div><script>") + 14;
+        Require((*parts)[5] ==
+                    std::string_view(other).substr(from, other.rfind("</script>") - from),
+                "the fallback's script depends on the clip", page);
+        RequireReadsAs((*parts)[6], name, "the caption does not read back as the name", page);
         return;
     }
     const auto holes =

@@ -12,7 +12,7 @@ namespace vistrelle {
 namespace {
 
 enum class Takes { Nothing, Value };
-enum class Effect { Tick, Clear, SetText, SetMediaSize, Quiet, Help, Version };
+enum class Effect { Tick, Clear, SetText, SetMediaSize, ClassicPages, Quiet, Help, Version };
 
 struct Flag {
     std::string_view name;
@@ -48,6 +48,15 @@ constexpr Flag kToolFlags[] = {
      "video display size, 0 to 7 or the entry's text (default: 0,\n"
      "\"Default\"); 1 \"Half size\", 2 \"Double Size\", 3 \"Full screen\",\n"
      "4 \"Fit in\", 5 \"1/16 screen\", 6 \"1/4 screen\", 7 \"1/2 screen\""},
+    {"--classic-pages",
+     "",
+     Takes::Nothing,
+     "",
+     Effect::ClassicPages,
+     {},
+     {},
+     "write the pages exactly in the classic format: video pages\n"
+     "without the HTML5 player for today's browsers"},
     {"--quiet", "-q", Takes::Nothing, "", Effect::Quiet, {}, {}, "print no log lines"},
     {"--help", "-h", Takes::Nothing, "", Effect::Help, {}, {}, "show this help and exit"},
     {"--version", "", Takes::Nothing, "", Effect::Version, {}, {}, "show the version and exit"},
@@ -141,6 +150,9 @@ std::string Apply(const Flag& flag, const std::string& value, CliOptions& option
             return "must be 0 to 7 or one of the list's entries, not \"" + value + "\"";
         }
         break;
+    case Effect::ClassicPages:
+        options.classicPages = true;
+        break;
     case Effect::Quiet:
         options.quiet = true;
         break;
@@ -178,6 +190,7 @@ std::string DefaultOf(const Flag& flag, const CliOptions& defaults) {
     }
     case Effect::Clear:
     case Effect::SetMediaSize:
+    case Effect::ClassicPages:
     case Effect::Quiet:
     case Effect::Help:
     case Effect::Version:

@@ -14,6 +14,8 @@ struct CliOptions {
     std::map<CheckBox, bool> checks;
     std::map<TextField, std::string> texts;
     int mediaSize = 0;
+    // Pages exactly in the classic format, without the video pages' HTML5 fallback.
+    bool classicPages = false;
     bool quiet = false;
     bool help = false;
     bool version = false;

@@ -103,7 +103,9 @@ int RunCli(const CliOptions& given, std::FILE* out, std::FILE* err, FileTools& f
             folder = platform::AbsolutePath(std::string(TrimSpaces(folder)));
         }
         FixedSettings settings(options);
-        result = BuildRun(settings, log, watch, files).Run();
+        const PageFormat format =
+            options.classicPages ? PageFormat::Classic : PageFormat::WithVideoFallback;
+        result = BuildRun(settings, log, watch, files, format).Run();
     });
     // The log lines come before the message, as they happened.
     const int logError = log.Flush();

@@ -34,8 +34,9 @@ std::string PagePath(const std::string& outputFolder, std::size_t number, std::i
 
 } // namespace
 
-BuildRun::BuildRun(SettingsReader& settings, Log& log, YieldHook& yield, FileTools& files)
-    : settings_(settings), log_(log), yield_(yield), files_(files) {}
+BuildRun::BuildRun(SettingsReader& settings, Log& log, YieldHook& yield, FileTools& files,
+                   PageFormat format)
+    : settings_(settings), log_(log), yield_(yield), files_(files), format_(format) {}
 
 RunResult BuildRun::Run() {
     const std::string sourceFolder(TrimSpaces(settings_.Text(TextField::Text1)));
@@ -107,7 +108,8 @@ RunResult BuildRun::Run() {
         const std::string address = platform::AddressPath(mediaPath);
         const Slide slide{static_cast<std::int32_t>(i), static_cast<std::int32_t>(n), address, next,
                           sizeAttributes};
-        AtStep(RunStep::WritingPage, [&] { WritePage(pagePath, SlidePageText(slide, settings_)); });
+        AtStep(RunStep::WritingPage,
+               [&] { WritePage(pagePath, SlidePageText(slide, settings_, format_)); });
         if (!yield_.Yield(YieldPoint::AfterPage)) {
             return stop(i);
         }

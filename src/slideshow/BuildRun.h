@@ -1,6 +1,7 @@
 #pragma once
 
 #include "slideshow/FileTools.h"
+#include "slideshow/PageText.h"
 #include "util/Log.h"
 #include "util/Settings.h"
 #include "util/YieldHook.h"
@@ -23,7 +24,8 @@ struct RunResult {
 // Failure and stop the run where they happen; what was written stays.
 class BuildRun {
 public:
-    BuildRun(SettingsReader& settings, Log& log, YieldHook& yield, FileTools& files);
+    BuildRun(SettingsReader& settings, Log& log, YieldHook& yield, FileTools& files,
+             PageFormat format = PageFormat::WithVideoFallback);
 
     RunResult Run();
 
@@ -32,6 +34,7 @@ private:
     Log& log_;
     YieldHook& yield_;
     FileTools& files_;
+    PageFormat format_;
 };
 
 } // namespace vistrelle

@@ -3,6 +3,7 @@
 #include "slideshow/FileTools.h"
 #include "slideshow/HtmlText.h"
 #include "slideshow/MediaPlayer.h"
+#include "slideshow/VideoFallback.h"
 #include "util/AsciiCase.h"
 #include "util/PathText.h"
 
@@ -26,20 +27,34 @@ std::string_view TrimSpaces(std::string_view text) {
 
 namespace {
 
-void AppendVideoBody(std::string& page, const Slide& slide, SettingsReader& settings) {
+constexpr std::string_view kObjectEnd = "</OBJECT>";
+
+void AppendVideoBody(std::string& page, const Slide& slide, std::string_view fileName,
+                     bool autoMove, PageFormat format, SettingsReader& settings) {
     page += "<SCRIPT LANGUAGE=\"VBScript\">\r\n<!--\r\nSub MediaPlayer1_EndOfStream(Result)\r\n"
             "Window.location.href = \"show";
     page += slide.nextPage;
     page += ".html\"\r\nEnd Sub\r\n-->\r\n</SCRIPT><p>";
     const std::string block = MediaPlayerOT(settings.MediaSizeIndex());
+    // The fallback goes just before the object's end tag, which closes the block.
+    const std::size_t end = block.size() - kObjectEnd.size();
     std::size_t from = 0;
-    for (auto token = block.find(kFileToken); token != std::string::npos;
-         token = block.find(kFileToken, from)) {
+    for (auto token = block.find(kFileToken); token < end; token = block.find(kFileToken, from)) {
         page.append(block, from, token - from);
         AppendText(page, slide.mediaPath, TextContext::Name);
         from = token + kFileToken.size();
     }
-    page.append(block, from);
+    page.append(block, from, end - from);
+    if (format == PageFormat::WithVideoFallback) {
+        std::string seconds;
+        if (autoMove) {
+            seconds = settings.Text(TextField::txtRotationDuration);
+        }
+        AppendVideoFallback(page,
+                            {slide.mediaPath, fileName, slide.nextPage,
+                             autoMove ? std::optional<std::string_view>(seconds) : std::nullopt});
+    }
+    page.append(block, end);
 }
 
 void AppendPictureBody(std::string& page, const Slide& slide, std::string_view fileName,
@@ -59,10 +74,10 @@ void AppendPictureBody(std::string& page, const Slide& slide, std::string_view f
 
 } // namespace
 
-std::string SlidePageText(const Slide& slide, SettingsReader& settings) {
+std::string SlidePageText(const Slide& slide, SettingsReader& settings, PageFormat format) {
     const std::string fileName = FileTools::GetFileName(slide.mediaPath, 0);
     std::string page;
-    page.reserve(GetFileType(slide.mediaPath) == kVideo ? 3000 : 512);
+    page.reserve(GetFileType(slide.mediaPath) == kVideo ? 4096 : 512);
 
     page += "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
             "charset=windows-1252\">";
@@ -91,7 +106,7 @@ std::string SlidePageText(const Slide& slide, SettingsReader& settings) {
     page += ">";
 
     if (GetFileType(slide.mediaPath) == kVideo) {
-        AppendVideoBody(page, slide, settings);
+        AppendVideoBody(page, slide, fileName, autoMove, format, settings);
     } else {
         AppendPictureBody(page, slide, fileName, settings);
     }

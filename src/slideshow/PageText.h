@@ -23,11 +23,21 @@ struct Slide {
     std::string_view sizeAttributes; // "", " width=100%", " height=100%" or both
 };
 
+enum class PageFormat {
+    // Every page byte for byte as the classic format makes it.
+    Classic,
+    // As Classic, and every video page holds an HTML5 player of its clip inside the player
+    // object, for the browsers that cannot run the object (all of today's).
+    WithVideoFallback,
+};
+
 // The windows-1252 text of a slide page, without the CR LF the write adds. Reads the per-page
 // settings while it builds: chkAutoMove, txtRotationDuration, chkUseTrans,
-// txtTransitionDuration, txtBGColor, then txtBorderSize or cmbMediaSize, then
-// chkIncludeFilenameInSlide, each only where the page uses it.
-std::string SlidePageText(const Slide& slide, SettingsReader& settings);
+// txtTransitionDuration, txtBGColor, then txtBorderSize or cmbMediaSize (and for the video
+// fallback txtRotationDuration), then chkIncludeFilenameInSlide, each only where the page uses
+// it.
+std::string SlidePageText(const Slide& slide, SettingsReader& settings,
+                          PageFormat format = PageFormat::WithVideoFallback);
 
 // The closing page; the same text in every run.
 std::string_view ClosingPageText();

@@ -34,10 +34,19 @@ const cases = [
         lastTitle: 'Slide 1 of 12 - picture 0.png',
     },
     {
-        what: 'stops at a video slide, which moves on only when its clip ends',
+        what: 'moves past a clip the browser cannot play after the same time',
         files: ['first.png', 'second.jpg', 'clip.avi'],
         autoMove: '60',
-        budgetMs: 120_000,
+        budgetMs: 200_000,
+        pagesShown: 4,
+        lastTitle: closingTitle,
+    },
+    {
+        what: 'stops at a classic video slide, which moves on only when its clip ends',
+        files: ['first.png', 'second.jpg', 'clip.avi'],
+        autoMove: '60',
+        classic: true,
+        budgetMs: 200_000,
         pagesShown: 3,
         lastTitle: 'Slide 3 of 3 - clip.avi',
     },
@@ -57,7 +66,8 @@ inEachBrowser((session) => {
                     ...treeOf(pictures(pictureFiles)),
                     ...c.files.filter((f) => f.endsWith('.avi')).map((f) => [f, Buffer.from('RIFF')]),
                 ]);
-                buildSlideshow(source, output, ['--auto-move', c.autoMove]);
+                buildSlideshow(source, output,
+                    ['--auto-move', c.autoMove, ...(c.classic ? ['--classic-pages'] : [])]);
 
                 const width = String(c.files.length).length;
                 const visited = await followSwitches(

@@ -2,12 +2,13 @@
 // script runs, the markup stays as the builder wrote it, and every picture still shows.
 import assert from 'node:assert/strict';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { test } from 'node:test';
 import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
 import { checkWalk } from './lib/checks.mjs';
 import { pictures, treeOf } from './lib/fixtures.mjs';
 import { buildSlideshow, pageUrl, tempFolder, writeTree } from './lib/slideshow.mjs';
-import { clickThrough } from './lib/walk.mjs';
+import { clickThrough, pageState } from './lib/walk.mjs';
 
 // Each would run script (an alert) or change the page if its text went in unescaped. A name
 // cannot hold "/", so closing tags are left out; sub-folder names carry a payload too.
@@ -54,6 +55,54 @@ inEachBrowser((session) => {
                     'b', 'p',
                 ]);
             }
+            assert.deepEqual(incidents, [], 'no script ran');
+        } finally {
+            await page.close();
+            temp.remove();
+        }
+    });
+
+    // The same names as clips: the HTML5 player's address and the note's links and text stay
+    // what they are.
+    test('hostile clip names stay text and addresses in the video fallback', async () => {
+        const temp = tempFolder('hostile-clips');
+        const { page, incidents } = await watchedPage(session.browser);
+        try {
+            const source = path.join(temp.folder, 'source');
+            const output = path.join(temp.folder, 'out');
+            const clips = hostileNames.map((name) => name.replace(/\.(png|jpg|gif|bmp)$/, '.avi'));
+            writeTree(source, clips.map((name) => [name, Buffer.from('RIFF')]));
+            buildSlideshow(source, output, ['--subdirs', '--filename', '--no-auto-move']);
+
+            const width = String(clips.length).length;
+            const seen = new Set();
+            for (let k = 0; k < clips.length; k++) {
+                await page.goto(pageUrl(output, k, width));
+                const note = await page.waitFor(() => {
+                    const shown = document.getElementById('VideoNote');
+                    return shown && shown.getBoundingClientRect().height > 0 && {
+                        text: shown.textContent,
+                        links: [...shown.querySelectorAll('a')].map((a) => [a.textContent, a.href]),
+                        src: document.getElementById('VideoFallback').src,
+                    };
+                }, undefined, 10_000, `the note on page ${k}`);
+                const relative = clips.find((c) => note.links[0][0] === path.basename(c));
+                assert.ok(relative, `page ${k} names one of the clips: ${note.links[0][0]}`);
+                seen.add(relative);
+                const clipUrl = pathToFileURL(path.join(source, relative)).href;
+                assert.equal(note.src, clipUrl, `page ${k}: the player's address`);
+                assert.deepEqual(note.links, [[path.basename(relative), clipUrl],
+                    ['next slide', pageUrl(output, k + 1, width)]]);
+                assert.equal(note.text, `This browser cannot play ${path.basename(relative)}. ` +
+                    'Open it in a media player, or go on to the next slide.');
+                const state = await pageState(page);
+                assert.deepEqual(state.elements, [
+                    'html', 'head', 'meta', 'meta', 'title', 'body', 'script', 'p', 'object',
+                    ...new Array(58).fill('param'), 'video', 'div', 'a', 'a', 'script', 'br',
+                    'center', 'b', 'p',
+                ], `page ${k}: the builder's markup`);
+            }
+            assert.equal(seen.size, clips.length, 'every clip has its page');
             assert.deepEqual(incidents, [], 'no script ran');
         } finally {
             await page.close();

@@ -28,6 +28,7 @@ TEST(CliOptionsTest, DefaultsAreTheWindowsStartingValues) {
     };
     EXPECT_EQ(options.checks, checks);
     EXPECT_EQ(options.mediaSize, 0);
+    EXPECT_FALSE(options.classicPages);
     EXPECT_FALSE(options.quiet);
 }
 
@@ -121,6 +122,7 @@ TEST(CliOptionsTest, ShortFormsAndValuesThatLookLikeFlags) {
     EXPECT_FALSE(options.checks.at(CheckBox::chkCopyImages));
     EXPECT_EQ(options.texts.at(TextField::txtBorderSize), "--x");
     EXPECT_TRUE(Parse({"--version"}).version);
+    EXPECT_TRUE(Parse({"--classic-pages"}).classicPages);
 }
 
 TEST(CliOptionsTest, HelpInFull) {
@@ -151,6 +153,8 @@ TEST(CliOptionsTest, HelpInFull) {
         "screen\",\n"
         "                       4 \"Fit in\", 5 \"1/16 screen\", 6 \"1/4 screen\", 7 \"1/2 "
         "screen\"\n"
+        "  --classic-pages      write the pages exactly in the classic format: video pages\n"
+        "                       without the HTML5 player for today's browsers\n"
         "  --quiet              print no log lines\n"
         "  --help               show this help and exit\n"
         "  --version            show the version and exit\n"
@@ -179,6 +183,7 @@ TEST(CliOptionsTest, HelpNamesEveryFlagAndItsDefault) {
                              "--bgcolor TEXT",
                              "--border TEXT",
                              "--media-size N",
+                             "--classic-pages",
                              "--quiet",
                              "--help",
                              "--version",

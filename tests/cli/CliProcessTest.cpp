@@ -1,5 +1,6 @@
 // Runs the real vistrelle-cli as a user would.
 
+#include "support/PageFixtures.h"
 #include "support/Portability.h"
 #include "support/SystemErrors.h"
 #include "support/TempDir.h"
@@ -273,6 +274,32 @@ TEST(CliProcessTest, NamesThatNeedCareReachThePageSafely) {
                   "<body bgcolor=FFFFFF><p><a href=\"show1.html\"><img alt=\"" +
                   text + "\" border=0 src=\"" + address + "\"  height=100%></a><BR><CENTER><B>" +
                   text + "</B></CENTER></p></body></html>\r\n");
+}
+
+TEST(CliProcessTest, ClassicPagesLeaveTheVideoFallbackOut) {
+    TempDir dir;
+    dir.Write("src/clip.mov");
+    const std::vector<std::string> folders = {"--source",  dir / "src",       "--output",
+                                              dir / "out", "--no-transition", "--quiet"};
+    const std::string classic = test::kHead +
+                                "<title>Slide 1 of 1 - clip.mov</title></head>\r\n"
+                                "<body bgcolor=FFFFFF><SCRIPT LANGUAGE=\"VBScript\">\r\n<!--\r\n"
+                                "Sub MediaPlayer1_EndOfStream(Result)\r\n"
+                                "Window.location.href = \"show1.html\"\r\nEnd Sub\r\n-->\r\n"
+                                "</SCRIPT><p>" +
+                                test::PlayerBlock("0", dir / "src/clip.mov") +
+                                "</p></body></html>\r\n";
+
+    std::vector<std::string> arguments = folders;
+    arguments.emplace_back("--classic-pages");
+    ASSERT_EQ(RunCli(arguments, dir).status, 0);
+    EXPECT_EQ(ReadFile(dir / "out/show0.html"), classic);
+
+    ASSERT_EQ(RunCli(folders, dir).status, 0);
+    const std::string page = ReadFile(dir / "out/show0.html");
+    const std::size_t fallback = page.find("<video id=\"VideoFallback\"");
+    ASSERT_NE(fallback, std::string::npos);
+    EXPECT_EQ(page.substr(0, fallback) + page.substr(page.rfind("</OBJECT>")), classic);
 }
 
 } // namespace

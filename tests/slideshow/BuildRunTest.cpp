@@ -23,6 +23,7 @@ TEST(BuildRunTest, TheWorkedExampleWithThisPlatformsPaths) {
     run.settings.Set(CheckBox::chkFitHoriz, 1);
     run.settings.Set(CheckBox::chkFitVertic, 0);
     run.settings.Set(CheckBox::chkIncludeFilenameInSlide, 1);
+    run.format = PageFormat::Classic;
 
     const RunResult result = run.Run();
     EXPECT_TRUE(result.completed);

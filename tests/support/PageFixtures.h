@@ -69,4 +69,56 @@ inline std::string PlayerBlock(const std::string& size, const std::string& file)
            PlayerParams(size, file) + "\r\n</OBJECT>";
 }
 
+// The HTML5 player that default pages put just before the player object's end tag.
+// `address` and `name` as the page writes them (escaped); `wait` is the data-wait value, or
+// null when picture pages do not switch on by themselves.
+inline std::string VideoFallback(const std::string& address, const std::string& name,
+                                 const std::string& next, const char* wait) {
+    const std::string waitAttribute = wait ? std::string(" data-wait=\"") + wait + "\"" : "";
+    return "<video id=\"VideoFallback\" src=\"" + address +
+           "\" controls preload=\"none\" style=\"max-width:100%\"></video>"
+           "<div id=\"VideoNote\" style=\"display:none\"" +
+           waitAttribute + ">This browser cannot play <a href=\"" + address + "\">" + name +
+           "</a>. Open it in a media player, or go on to the <a href=\"show" + next +
+           ".html\">next slide</a>.</div>"
+           "<script>(function () {"
+           "var video = document.getElementById(\"VideoFallback\");"
+           "var note = document.getElementById(\"VideoNote\");"
+           "if (!video || !note || !video.play || !window.addEventListener) return;"
+           "var links = note.getElementsByTagName(\"a\");"
+           "var next = links[links.length - 1];"
+           "var failed = false;"
+           "function fail() {"
+           "if (failed) return;"
+           "failed = true;"
+           "note.style.display = \"\";"
+           "var wait = note.getAttribute(\"data-wait\");"
+           "if (wait === null) return;"
+           "var refresh = document.createElement(\"meta\");"
+           "refresh.httpEquiv = \"refresh\";"
+           "refresh.content = wait + \"; URL=\" + next.getAttribute(\"href\");"
+           "document.getElementsByTagName(\"head\")[0].appendChild(refresh);"
+           "}"
+           "video.addEventListener(\"ended\", function () { location.href = next.href; });"
+           "video.addEventListener(\"error\", fail);"
+           "window.addEventListener(\"load\", function () {"
+           "if (!video.getClientRects().length) return;"
+           "var playing = video.play();"
+           "if (!playing) return;"
+           "playing.catch(function (error) {"
+           "if (error.name !== \"NotAllowedError\") { fail(); return; }"
+           "video.muted = true;"
+           "video.play().catch(fail);"
+           "});"
+           "});"
+           "})();</script>";
+}
+
+// The player block with the fallback inside it, as default pages write it.
+inline std::string PlayerBlockWithFallback(const std::string& size, const std::string& file,
+                                           const std::string& fallback) {
+    const std::string block = PlayerBlock(size, file);
+    return block.substr(0, block.size() - 9) + fallback + "</OBJECT>";
+}
+
 } // namespace vistrelle::test

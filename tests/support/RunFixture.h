@@ -16,6 +16,7 @@ struct RunFixture {
     ScriptedYield yield;
     PinnedRandom random{PinnedRandom::Mode::Lower};
     FileTools files{random};
+    PageFormat format = PageFormat::WithVideoFallback;
 
     RunFixture() {
         settings.Set(TextField::Text1, dir / "src");
@@ -25,7 +26,7 @@ struct RunFixture {
     std::string src(const std::string& relative = "") const { return dir / ("src/" + relative); }
     std::string out(const std::string& relative = "") const { return dir / ("out/" + relative); }
 
-    RunResult Run() { return BuildRun(settings, log, yield, files).Run(); }
+    RunResult Run() { return BuildRun(settings, log, yield, files, format).Run(); }
 };
 
 } // namespace vistrelle::test
