@@ -16,6 +16,8 @@ packages=(
     clang "libclang-rt-dev|libclang-rt-14-dev"
     "clang-format-14|clang-format"
     chromium firefox-esr
+    # makes the browser tests' clips; its libavcodec is what Firefox plays H.264 with
+    ffmpeg
     xvfb xauth
     exfat-fuse exfatprogs util-linux
     dbus-daemon at-spi2-core

@@ -34,14 +34,6 @@ const cases = [
         lastTitle: 'Slide 1 of 12 - picture 0.png',
     },
     {
-        what: 'moves past a clip the browser cannot play after the same time',
-        files: ['first.png', 'second.jpg', 'clip.avi'],
-        autoMove: '60',
-        budgetMs: 200_000,
-        pagesShown: 4,
-        lastTitle: closingTitle,
-    },
-    {
         what: 'stops at a classic video slide, which moves on only when its clip ends',
         files: ['first.png', 'second.jpg', 'clip.avi'],
         autoMove: '60',
@@ -52,7 +44,9 @@ const cases = [
     },
 ];
 
-// Virtual time is Chromium's own; the real-time chain test follows the switches in Firefox.
+// Virtual time is Chromium's own, and a clip's playback or failure comes on the media
+// pipeline's real time, so the default video pages are followed by the real-time chain test
+// (videoChain), in both browsers.
 inEachBrowser((session) => {
     for (const c of cases) {
         test(`automatic switch ${c.what}`, async () => {

@@ -1,0 +1,44 @@
+// Small video clips made by ffmpeg for the tests: a moving test pattern with a tone, a few KB
+// each. H.264 with AAC in .mov or .mp4 plays in Chromium and Firefox; the others are formats
+// that neither browser plays (MPEG-4 Part 2 in AVI, MPEG-1 in an MPEG program stream).
+import { spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { tempFolder } from './slideshow.mjs';
+
+const codecs = {
+    '.mov': ['-c:v', 'libx264', '-profile:v', 'baseline', '-pix_fmt', 'yuv420p', '-crf', '35',
+        '-c:a', 'aac', '-b:a', '32k', '-movflags', '+faststart'],
+    '.mp4': ['-c:v', 'libx264', '-profile:v', 'baseline', '-pix_fmt', 'yuv420p', '-crf', '35',
+        '-c:a', 'aac', '-b:a', '32k', '-movflags', '+faststart'],
+    '.avi': ['-c:v', 'mpeg4', '-q:v', '20', '-c:a', 'mp3', '-b:a', '32k'],
+    '.mpg': ['-c:v', 'mpeg1video', '-q:v', '20', '-c:a', 'mp2', '-b:a', '64k'],
+};
+
+// The bytes of a clip of `seconds` in the container that `extension` names.
+export function clip(extension, seconds = 2) {
+    const codec = codecs[extension];
+    if (!codec) {
+        throw new Error(`no clip recipe for ${extension}`);
+    }
+    const temp = tempFolder('clip');
+    try {
+        const file = path.join(temp.folder, `clip${extension}`);
+        const run = spawnSync('ffmpeg', [
+            '-v', 'error', '-nostdin', '-y',
+            '-f', 'lavfi', '-i', `testsrc=size=96x64:rate=25:duration=${seconds}`,
+            '-f', 'lavfi', '-i', `sine=frequency=440:duration=${seconds}`,
+            ...codec, '-shortest', file,
+        ], { encoding: 'utf8' });
+        if (run.error || run.status !== 0) {
+            throw new Error(`ffmpeg could not make a ${extension} clip (install it with ` +
+                `scripts/install-deps.sh): ${run.error ?? run.stderr}`);
+        }
+        return readFileSync(file);
+    } finally {
+        temp.remove();
+    }
+}
+
+export const playable = new Set(['.mov', '.mp4']);
+

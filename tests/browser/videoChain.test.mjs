@@ -1,0 +1,118 @@
+// A whole slideshow of pictures and clips, followed in real time as a person would watch it:
+// started on the first page, every picture moves on after its time, every clip the browser
+// can play plays to its end and moves on, every clip it cannot play shows its note and moves
+// on after the picture time, and the closing page comes, with no dialog and no page error.
+// Clips do not play on virtual time, so this runs at the real pace (about ten seconds).
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { test } from 'node:test';
+import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
+import { clip, playable } from './lib/clips.mjs';
+import { closingText } from './lib/checks.mjs';
+import { pictures, treeOf } from './lib/fixtures.mjs';
+import { buildSlideshow, pageUrl, tempFolder, writeTree } from './lib/slideshow.mjs';
+import { closingTitle } from './lib/walk.mjs';
+
+const clipSeconds = 2;
+const pageTimeoutMs = 20_000;
+
+// What a video page shows once the browser has either started the clip or given up on it.
+function videoOutcome(page) {
+    return page.waitFor(() => {
+        const video = document.getElementById('VideoFallback');
+        const note = document.getElementById('VideoNote');
+        const noteShown = !!note && note.getBoundingClientRect().height > 0;
+        const playing = !!video && !video.paused && video.currentTime > 0;
+        if (!noteShown && !playing) {
+            return null;
+        }
+        return {
+            url: location.href,
+            playing,
+            muted: video.muted,
+            noteShown,
+            refresh: document.querySelector('head > meta[http-equiv=refresh]')?.content ?? null,
+        };
+    }, undefined, pageTimeoutMs, 'the clip to play or its note to show');
+}
+
+// Every page that finishes loading in the tab, with the time it did; read by polling, so no
+// page can come and go between two waits.
+function recordLoads(page) {
+    const loads = [];
+    page.onLoad((url) => loads.push({ url, at: Date.now() }));
+    return {
+        loads,
+        async nth(k) {
+            const end = Date.now() + pageTimeoutMs;
+            while (loads.length <= k) {
+                if (Date.now() > end) {
+                    throw new Error(`page ${k} did not come within ${pageTimeoutMs} ms ` +
+                        `(last: ${loads.at(-1)?.url})`);
+                }
+                await new Promise((resolve) => setTimeout(resolve, 25));
+            }
+            return loads[k];
+        },
+    };
+}
+
+inEachBrowser((session) => {
+    test('pictures, a playable clip and unplayable ones run to the closing page by themselves',
+        async () => {
+            const temp = tempFolder('chain');
+            const { page, incidents } = await watchedPage(session.browser);
+            try {
+                const source = path.join(temp.folder, 'source');
+                const output = path.join(temp.folder, 'out');
+                const clips = ['holiday clip.mov', 'old camera.avi', 'tape.mpg'];
+                writeTree(source, [
+                    ...treeOf(pictures(['first.png', 'second.jpg'])),
+                    ...clips.map((name) => [name, clip(path.extname(name), clipSeconds)]),
+                ]);
+                buildSlideshow(source, output, ['--auto-move', '1', '--filename']);
+
+                const n = clips.length + 2;
+                const recorder = recordLoads(page);
+                await page.goto(pageUrl(output, 0, 1));
+                const seen = [];
+                for (let k = 0; k <= n; k++) {
+                    const load = await recorder.nth(k);
+                    assert.equal(load.url, pageUrl(output, k, 1), `page ${k} in order`);
+                    if (k === n) {
+                        break;
+                    }
+                    const title = await page.evaluate(() => document.title);
+                    const name = title.replace(/^Slide \d+ of \d+ - /, '');
+                    seen.push(name);
+                    const extension = path.extname(name);
+                    if (!clips.includes(name)) {
+                        continue; // a picture: its refresh is what the automatic switch tests check
+                    }
+                    const outcome = await videoOutcome(page);
+                    assert.equal(outcome.url, load.url, `${name}: read on its own page`);
+                    const next = await recorder.nth(k + 1);
+                    const stayedMs = next.at - load.at;
+                    if (playable.has(extension)) {
+                        assert.ok(outcome.playing, `${name} plays`);
+                        assert.ok(!outcome.noteShown, `${name}: no note while it plays`);
+                        assert.equal(outcome.refresh, null, `${name}: no refresh cuts it short`);
+                        assert.ok(stayedMs >= (clipSeconds - 0.5) * 1000,
+                            `${name} played to its end before the next page (${stayedMs} ms)`);
+                    } else {
+                        assert.ok(outcome.noteShown, `${name}: the note shows`);
+                        assert.equal(outcome.refresh, `1; URL=show${k + 1}.html`,
+                            `${name}: moves on after the picture time`);
+                    }
+                }
+                assert.deepEqual(seen.slice().sort(),
+                    ['first.png', 'second.jpg', ...clips].sort(), 'every file had its slide');
+                assert.deepEqual(await page.evaluate(() =>
+                    [document.title, document.body.innerText.trim()]), [closingTitle, closingText]);
+                assert.deepEqual(incidents, [], 'no dialog and no page error');
+            } finally {
+                await page.close();
+                temp.remove();
+            }
+        });
+});
