@@ -7,6 +7,11 @@
 //                                                    [--subdirs] [--copy]
 //
 // Prints "longest-stall-ms N" and "log-lines N"; exits 1 if the run does not end in "DONE!".
+// On Linux it also prints how the longest stall was spent: "longest-stall-cpu-ms N" on the
+// processor and "longest-stall-waiting-ms N" ready to run but waiting for one, and
+// "longest-busy-ms N", the most processor time the window's thread used between two ticks.
+// On a machine shared with other work, that tells the window's own cost from the machine's. With
+// VISTRELLE_BENCH_STALLS=MS set, every stall longer than MS is listed on standard error.
 
 #include "window/LogModel.h"
 #include "window/MainWindow.h"
@@ -18,15 +23,41 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
+
+// The calling thread's time on a processor and time spent ready but waiting for one, in ns
+// (the kernel's scheduler statistics; zeros where there are none).
+struct ThreadTimes {
+    qint64 running = 0;
+    qint64 waiting = 0;
+};
+
+ThreadTimes ReadThreadTimes() {
+    ThreadTimes times;
+    if (std::FILE* file = std::fopen("/proc/thread-self/schedstat", "r")) {
+        long long running = 0;
+        long long waiting = 0;
+        if (std::fscanf(file, "%lld %lld", &running, &waiting) == 2) {
+            times.running = running;
+            times.waiting = waiting;
+        }
+        std::fclose(file);
+    }
+    return times;
+}
 
 // Gaps between the timer's ticks, less the interval itself: time the loop was busy elsewhere.
 class StallMeter : public QObject {
 public:
     explicit StallMeter(int intervalMs) : intervalMs_(intervalMs) {
+        if (const char* list = std::getenv("VISTRELLE_BENCH_STALLS")) {
+            listAboveNs_ = static_cast<qint64>(std::atof(list) * 1e6);
+        }
         timer_.setTimerType(Qt::PreciseTimer);
         timer_.setInterval(intervalMs);
         connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
@@ -34,6 +65,7 @@ public:
     void Start() {
         clock_.start();
         last_ = 0;
+        lastTimes_ = ReadThreadTimes();
         timer_.start();
     }
     void Stop() {
@@ -41,15 +73,31 @@ public:
         timer_.stop();
     }
     double LongestMs() const { return static_cast<double>(longestNs_) / 1e6; }
+    // How the longest gap was spent (the whole gap, the interval included).
+    double LongestRunningMs() const { return static_cast<double>(longestTimes_.running) / 1e6; }
+    double LongestWaitingMs() const { return static_cast<double>(longestTimes_.waiting) / 1e6; }
+    double LongestBusyMs() const { return static_cast<double>(longestBusyNs_) / 1e6; }
 
 private:
     void Tick() {
         const qint64 now = clock_.nsecsElapsed();
         const qint64 gap = now - last_ - qint64(intervalMs_) * 1000000;
+        const ThreadTimes times = ReadThreadTimes();
+        const ThreadTimes spent{times.running - lastTimes_.running,
+                                times.waiting - lastTimes_.waiting};
         if (gap > longestNs_) {
             longestNs_ = gap;
+            longestTimes_ = spent;
+        }
+        longestBusyNs_ = std::max(longestBusyNs_, spent.running);
+        if (listAboveNs_ > 0 && gap > listAboveNs_) {
+            std::fprintf(stderr, "stall %.1f ms at %.3f s: %.1f ms running, %.1f ms waiting\n",
+                         static_cast<double>(gap) / 1e6, static_cast<double>(now) / 1e9,
+                         static_cast<double>(spent.running) / 1e6,
+                         static_cast<double>(spent.waiting) / 1e6);
         }
         last_ = now;
+        lastTimes_ = times;
     }
 
     int intervalMs_;
@@ -57,6 +105,10 @@ private:
     QElapsedTimer clock_;
     qint64 last_ = 0;
     qint64 longestNs_ = 0;
+    qint64 listAboveNs_ = 0;
+    qint64 longestBusyNs_ = 0;
+    ThreadTimes lastTimes_;
+    ThreadTimes longestTimes_;
 };
 
 int Usage() {
@@ -125,6 +177,9 @@ int main(int argc, char** argv) {
     const int status = QApplication::exec();
 
     std::printf("longest-stall-ms %.1f\n", meter.LongestMs());
+    std::printf("longest-stall-cpu-ms %.1f\n", meter.LongestRunningMs());
+    std::printf("longest-stall-waiting-ms %.1f\n", meter.LongestWaitingMs());
+    std::printf("longest-busy-ms %.1f\n", meter.LongestBusyMs());
     std::printf("log-lines %d\n", window.LogLines().rowCount());
     if (failed != 0 || !done) {
         std::fprintf(stderr, "vistrelle-bench-window: the run did not end in \"DONE!\"\n");

@@ -3,11 +3,14 @@
 # trees under bench/work, measures every figure against its baseline in alternating pairs and
 # writes the table to bench/RESULTS.md.
 #
-#   bench/run.sh [--sizes "1000 10000 100000"] [--pairs 5] [--results FILE] [--big BYTES]
+#   bench/run.sh [--sizes "1000 10000 100000"] [--pairs 5] [--figures "a b c d"]
+#                [--results FILE] [--big BYTES]
 #
 # --big sets the size of the one sparse file whose copy the window's stall is measured on
 # (0 leaves that figure out); --pairs is for the largest tree, smaller ones get three times as
-# many. Needs cmake, ninja, GNU time (/usr/bin/time) and coreutils.
+# many; --figures runs only the figures named (the copying run, b, is the longest of all).
+# Sizes up to 1000000 are meant: a tree of N pictures takes about N * 4 KB of disk, and a
+# copying run as much again. Needs cmake, ninja, GNU time (/usr/bin/time) and coreutils.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,22 +18,28 @@ sizes="1000 10000 100000"
 pairs=5
 results="$root/bench/RESULTS.md"
 big=$((2 * 1024 * 1024 * 1024))
+figures="a b c d"
 while [ $# -gt 0 ]; do
     case "$1" in
         --sizes) sizes=$2; shift 2 ;;
         --pairs) pairs=$2; shift 2 ;;
         --results) results=$2; shift 2 ;;
         --big) big=$2; shift 2 ;;
-        *) echo "usage: bench/run.sh [--sizes LIST] [--pairs N] [--results FILE] [--big BYTES]" >&2
+        --figures) figures=$2; shift 2 ;;
+        *) echo "usage: bench/run.sh [--sizes LIST] [--pairs N] [--figures LIST] [--results FILE]" \
+                "[--big BYTES]" >&2
            exit 2 ;;
     esac
 done
+
+wanted() { case " $figures " in *" $1 "*) return 0 ;; *) return 1 ;; esac; }
 
 build="$root/build/bench"
 work="${VISTRELLE_BENCH_WORK:-$root/bench/work}"
 mkdir -p "$work"
 runs="$work/runs.tsv"
 : >"$runs"
+load_start=$(cut -d' ' -f1-3 /proc/loadavg)
 
 echo "=== building (release preset) in $build"
 cmake --preset release -B "$build" >/dev/null
@@ -58,6 +67,8 @@ fi
 last_seconds=0
 last_kb=0
 last_stall=""
+last_waiting=""
+last_busy=""
 timed() {
     local memfile="$work/time.txt" out="$work/stdout.txt"
     local start=$EPOCHREALTIME
@@ -66,6 +77,8 @@ timed() {
     last_seconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')
     last_kb=$(tail -n 1 "$memfile")
     last_stall=$(awk '$1 == "longest-stall-ms" { print $2 }' "$out")
+    last_waiting=$(awk '$1 == "longest-stall-waiting-ms" { print $2 }' "$out")
+    last_busy=$(awk '$1 == "longest-busy-ms" { print $2 }' "$out")
 }
 
 # Before each run, not timed: an empty output folder and nothing left to write back.
@@ -74,8 +87,8 @@ fresh() {
     sync
 }
 
-record() { # N figure side pair seconds kb [stall]
-    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$@" >>"$runs"
+record() { # N figure side pair seconds kb [stall waiting busy]
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$@" >>"$runs"
 }
 
 # ---- the commands of each side; $src is the tree, the output folders live in $work
@@ -101,8 +114,10 @@ pair_up() { # N figure sideA sideB
     local n=$1 figure=$2 a=$3 b=$4 p count=$pairs
     [ "$n" -lt "$largest" ] && count=$((pairs * 3))
     for p in $(seq 1 "$count"); do
-        "$a"; record "$n" "$figure" A "$p" "$last_seconds" "$last_kb" "$last_stall"
-        "$b"; record "$n" "$figure" B "$p" "$last_seconds" "$last_kb" "$last_stall"
+        "$a"; record "$n" "$figure" A "$p" "$last_seconds" "$last_kb" "$last_stall" \
+            "$last_waiting" "$last_busy"
+        "$b"; record "$n" "$figure" B "$p" "$last_seconds" "$last_kb" "$last_stall" \
+            "$last_waiting" "$last_busy"
     done
     echo "    $figure done"
 }
@@ -125,15 +140,15 @@ for n in $sizes; do
     # A first run warms the cache and gives the page sizes the floor writes.
     side_cli
     find "$work/out-cli" -maxdepth 1 -name 'show*.html' -printf '%f %s\n' >"$work/sizes.txt"
-    pair_up "$n" a side_cli side_floor
-    pair_up "$n" b side_cli_copy side_cp
-    if [ "$have_window" = 1 ]; then
+    wanted a && pair_up "$n" a side_cli side_floor
+    wanted b && pair_up "$n" b side_cli_copy side_cp
+    if [ "$have_window" = 1 ] && wanted c; then
         pair_up "$n" c side_window side_cli
     fi
     rm -rf "$work/out-cli" "$work/out-floor" "$work/out-copy" "$work/out-cp" "$work/out-window"
 done
 
-if [ "$have_window" = 1 ] && [ "$big" -gt 0 ]; then
+if [ "$have_window" = 1 ] && [ "$big" -gt 0 ] && wanted d; then
     echo "=== window copying one file of $big bytes"
     src="$work/tree-big"
     rm -rf "$src"
@@ -142,15 +157,18 @@ if [ "$have_window" = 1 ] && [ "$big" -gt 0 ]; then
     for p in $(seq 1 3); do
         fresh "$work/out-big"
         timed "$window" --source "$src" --output "$work/out-big" --copy
-        record big d A "$p" "$last_seconds" "$last_kb" "$last_stall"
+        record big d A "$p" "$last_seconds" "$last_kb" "$last_stall" "$last_waiting" "$last_busy"
     done
     rm -rf "$src" "$work/out-big"
 fi
 
 machine="$(nproc) cores ($(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)), \
 $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo), \
-Linux $(uname -r), $(df -T "$work" | awk 'NR == 2 { print $2 }') under bench/work"
-table=$(awk -v machine="$machine" -v pairs="$pairs" -v big="$big" \
+Linux $(uname -r), $(findmnt -no FSTYPE -T "$work") ($(findmnt -no OPTIONS -T "$work")) under \
+the work folder, \
+load average $load_start at the start and $(cut -d' ' -f1-3 /proc/loadavg) at the end; \
+the whole run took $((SECONDS / 60)) minutes"
+table=$(awk -v machine="$machine" -v pairs="$pairs" -v big="$big" -v figures="$figures" \
     -f "$root/bench/summarize.awk" "$runs")
 echo
 echo "$table"

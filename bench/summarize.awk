@@ -1,5 +1,8 @@
-# Turns bench/run.sh's runs.tsv (N, figure, side, pair, seconds, peak KB, stall ms) into the
-# results table, the targets and how time grows. Variables: machine, pairs, big (bytes).
+# Turns bench/run.sh's runs.tsv (N, figure, side, pair, seconds, peak KB, and for the window
+# the longest stall, the part of it spent waiting for a processor and the longest time busy
+# between two ticks, in ms) into the
+# results table, the targets and how time grows. Variables: machine, pairs, big (bytes),
+# figures (the ones run).
 BEGIN {
     FS = "\t"
     label["a", "A"] = "a. vistrelle-cli, sub-folders"
@@ -29,6 +32,8 @@ BEGIN {
     if ($7 != "") {
         stalls[k]++
         stall[k, stalls[k]] = $7
+        waiting[k, stalls[k]] = $8 == "" ? 0 : $8
+        busy[k, stalls[k]] = $9 == "" ? 0 : $9
     }
     t[n, fig, side, p] = $5
     pairsOf[n, fig] = p > pairsOf[n, fig] ? p : pairsOf[n, fig]
@@ -69,6 +74,9 @@ END {
     printf "Machine: %s. Each figure is %d alternating pairs (A B A B ...) at the largest N and " \
            "three times as many below it, every run from an empty output folder after `sync`; " \
            "the ratio is the median of the pairs' ratios.\n\n", machine, pairs
+    if (figures != "" && figures != "a b c d") {
+        printf "Only the figures %s were run (`bench/run.sh --figures`).\n\n", figures
+    }
     print "| N | figure | median | min | max | ratio |"
     print "|---|---|---|---|---|---|"
     for (s = 1; s <= sizes; s++) {
@@ -108,6 +116,13 @@ END {
                 longest[n] = hi
                 row(grouped(n), "d. longest event-loop stall, window run", med " ms", lo " ms",
                     hi " ms", "")
+                med = median(kw, waiting, stalls[kw])
+                row(grouped(n), "d. of it, ready but waiting for a processor", med " ms",
+                    lo " ms", hi " ms", "")
+                med = median(kw, busy, stalls[kw])
+                longestBusy[n] = hi
+                row(grouped(n), "d. the window's longest work between two ticks", med " ms",
+                    lo " ms", hi " ms", "")
             }
         }
     }
@@ -118,16 +133,37 @@ END {
         row("1", sprintf("d. longest event-loop stall, window copying one %.1f GB file",
                          big / 1073741824), med " ms",
             lo " ms", hi " ms", "")
+        med = median(kb, busy, stalls[kb])
+        bigBusy = hi
+        row("1", "d. the window's longest work between two ticks, same copy", med " ms",
+            lo " ms", hi " ms", "")
     }
 
     top = order[1]
     for (s = 1; s <= sizes; s++) {
         if (order[s] != "big" && order[s] + 0 > top + 0) top = order[s]
     }
+    # A million pictures has targets of its own: the same speed per file as at 100,000, and
+    # memory that grows with what must be held.
+    million = top + 0 >= 1000000
+    if (million) {
+        limit["a"] = 1.15
+        stallLimit = 30
+        cliLimit = 80
+        windowLimit = 160
+    } else {
+        stallLimit = 100
+        cliLimit = 64
+        windowLimit = 256
+    }
     printf "\n## Targets at N = %s\n\n", grouped(top)
     for (f = 1; f <= 3; f++) {
         fig = substr("abc", f, 1)
         if (!((top, fig) in ratio)) continue
+        if (million && fig != "a") {
+            printf "- %s: %.2fx %s (no target at this size)\n", fig, ratio[top, fig], baseline[fig]
+            continue
+        }
         printf "- %s: %.2fx %s, target at most %.2fx: %s\n", fig, ratio[top, fig],
                baseline[fig], limit[fig], verdict(ratio[top, fig] <= limit[fig])
         if (fig == "b" && (top, "a") in base) {
@@ -140,26 +176,52 @@ END {
     if (top in longest || bigStall != "") {
         worst = longest[top] > bigStall + 0 ? longest[top] : bigStall
         printf "- d: longest stall %s ms (window run %s ms, big copy %s ms), target at most " \
-               "100 ms: %s\n", worst, longest[top], bigStall == "" ? "not run" : bigStall,
-               verdict(worst <= 100)
+               "%d ms: %s\n", worst, longest[top], bigStall == "" ? "not run" : bigStall,
+               stallLimit, verdict(worst <= stallLimit)
+        if (worst > stallLimit) {
+            own = longestBusy[top] > bigBusy + 0 ? longestBusy[top] : bigBusy
+            printf "  - the window's own longest work between two ticks was %s ms (target %d ms: " \
+                   "%s); the rest of a long stall is time its thread was ready to run but " \
+                   "waited for a processor taken by other work on the machine\n", own,
+                   stallLimit, verdict(own <= stallLimit)
+        }
     }
-    printf "- peak memory, vistrelle-cli: %s, target at most 64 MB: %s\n",
-           megabytes(memory[top, "cli"]), verdict(memory[top, "cli"] <= 64 * 1024)
+    printf "- peak memory, vistrelle-cli: %s, target at most %d MB: %s\n",
+           megabytes(memory[top, "cli"]), cliLimit, verdict(memory[top, "cli"] <= cliLimit * 1024)
     if ((top, "window") in memory) {
-        printf "- peak memory, window: %s, target at most 256 MB: %s\n",
-               megabytes(memory[top, "window"]), verdict(memory[top, "window"] <= 256 * 1024)
+        printf "- peak memory, window: %s, target at most %d MB: %s\n",
+               megabytes(memory[top, "window"]), windowLimit,
+               verdict(memory[top, "window"] <= windowLimit * 1024)
     }
 
-    if ((10000, "a") in time && (100000, "a") in time) {
-        print "\n## Growth from N = 10,000 to N = 100,000 (ten times the files)\n"
+    # Every step to ten times the files: ours beside the baseline's own growth in the same
+    # pairs, and for the window beside the floor's as well. The target is 12x up to 100,000
+    # and 11x from there to a million.
+    for (s = 1; s <= sizes; s++) {
+        from = order[s]
+        to = from * 10
+        if (from == "big" || !((from, "a") in time) || !((to, "a") in time)) continue
+        goal = to >= 1000000 ? 11 : 12
+        printf "\n## Growth from N = %s to N = %s (ten times the files)\n\n", grouped(from),
+               grouped(to)
         for (f = 1; f <= 3; f++) {
             fig = substr("abc", f, 1)
-            if (!((100000, fig) in time)) continue
-            g = time[100000, fig] / time[10000, fig]
-            printf "- %s: %s -> %s, %.1fx (target at most 12x: %s); %s in the same pairs: " \
-                   "%.1fx\n", label[fig, "A"], seconds(time[10000, fig]),
-                   seconds(time[100000, fig]), g, verdict(g <= 12), baseline[fig],
-                   base[100000, fig] / base[10000, fig]
+            if (!((to, fig) in time) || !((from, fig) in time)) continue
+            g = time[to, fig] / time[from, fig]
+            printf "- %s: %s -> %s, %.1fx (target at most %dx: %s); %s in the same pairs: " \
+                   "%.1fx", label[fig, "A"], seconds(time[from, fig]),
+                   seconds(time[to, fig]), g, goal, verdict(g <= goal), baseline[fig],
+                   base[to, fig] / base[from, fig]
+            if (fig == "c") {
+                printf "; floor: %.1fx", base[to, "a"] / base[from, "a"]
+            }
+            printf "\n"
+        }
+        printf "- peak memory, vistrelle-cli: %s -> %s, %.1fx\n", megabytes(memory[from, "cli"]),
+               megabytes(memory[to, "cli"]), memory[to, "cli"] / memory[from, "cli"]
+        if ((to, "window") in memory && (from, "window") in memory) {
+            printf "- peak memory, window: %s -> %s, %.1fx\n", megabytes(memory[from, "window"]),
+                   megabytes(memory[to, "window"]), memory[to, "window"] / memory[from, "window"]
         }
     }
 }
