@@ -92,6 +92,23 @@ std::string AbsolutePath(const std::string& path);
 // same as one (POSIX systems), they become one; every other path is returned unchanged.
 std::string AddressPath(const std::string& path);
 
+// Holds `folder` for one run of this program, so that no two runs write into it at once,
+// and then removes what runs that died there left behind: files with the name pattern this
+// layer gives its temporary files (and only those; none can belong to a live run, since a
+// live run holds the folder). The hold ends with the object, and with the process however it
+// ends. The folder must exist. Throws Failure: EBUSY, with a description that says so, while
+// another run holds the folder; the system's error when the folder cannot be opened.
+class FolderClaim {
+public:
+    explicit FolderClaim(const std::string& folder);
+    ~FolderClaim();
+    FolderClaim(const FolderClaim&) = delete;
+    FolderClaim& operator=(const FolderClaim&) = delete;
+
+private:
+    std::intptr_t handle_ = -1; // the system's own handle of the hold
+};
+
 // Writes `parts` one after the other to `path`. The text goes to a temporary file in the same
 // folder that is renamed over `path` only when complete, so a failure never leaves a truncated
 // file or destroys the earlier one. Throws Failure.

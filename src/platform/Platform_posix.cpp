@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
@@ -298,6 +299,55 @@ void FlushFileSystem(const std::string& folder) {
         throw Failure::FromErrno(errno, folder);
     }
 #endif
+}
+
+FolderClaim::FolderClaim(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        throw Failure::FromErrno(errno, folder);
+    }
+    handle_ = fd;
+    // A lock on the open folder: the kernel lets go of it when the process ends, however.
+    int locked = -1;
+    do {
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        const int error = errno;
+        ::close(fd);
+        handle_ = -1;
+        if (error == EWOULDBLOCK) {
+            throw Failure(EBUSY,
+                          "Another run is writing into this folder; try again when it has ended",
+                          folder);
+        }
+        if (error != ENOLCK && error != EOPNOTSUPP && error != ENOSYS) {
+            throw Failure::FromErrno(error, folder);
+        }
+        // A file system without locks: runs are not kept apart there, and nothing is removed,
+        // since a live run's files could not be told from leftovers.
+        return;
+    }
+    const int listing = ::dup(fd);
+    DIR* entries = listing < 0 ? nullptr : ::fdopendir(listing);
+    if (entries == nullptr) {
+        if (listing >= 0) {
+            ::close(listing);
+        }
+        return; // nothing can be removed that cannot be listed
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        if (posix::IsTemporaryName(entry->d_name)) {
+            ::unlinkat(fd, entry->d_name, 0);
+        }
+    }
+    ::closedir(entries);
+}
+
+FolderClaim::~FolderClaim() {
+    if (handle_ >= 0) {
+        ::close(static_cast<int>(handle_));
+    }
 }
 
 int PrepareStandardStreams() {

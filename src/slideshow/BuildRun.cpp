@@ -44,6 +44,9 @@ RunResult BuildRun::Run() {
     // A mistyped source must not turn into an empty slideshow over the pages already there.
     AtStep(RunStep::SearchingSourceFolder, [&] { platform::RequireFolder(sourceFolder); });
     AtStep(RunStep::CreatingOutputFolder, [&] { files_.CreateFolder(outputFolder); });
+    // Two runs into one folder would leave a mix of both.
+    const platform::FolderClaim claim =
+        AtStep(RunStep::CreatingOutputFolder, [&] { return platform::FolderClaim(outputFolder); });
 
     MediaList colMedia = AtStep(RunStep::SearchingSourceFolder,
                                 [&] { return MediaSearch(settings_, log_).Run(sourceFolder); });

@@ -234,3 +234,23 @@ TEST(CopyTest, OnACaseFoldingFileSystemNoCopyLandsOnAnotherFile) {
 
 } // namespace
 } // namespace vistrelle
+
+namespace vistrelle {
+namespace {
+
+TEST(CopyTest, LongNamesCopyAgainAndTheirFreeNamesFit) {
+    test::RunFixture run;
+    const std::string longest = std::string(251, 'x') + ".jpg"; // 255 bytes, the usual limit
+    run.dir.Write("src/" + longest, "first");
+    run.dir.Write("src/sub/" + longest, "second");
+    run.settings.Set(CheckBox::chkCopyImages, 1);
+    run.settings.Set(CheckBox::chkSubdirs, 1);
+    for (int round = 0; round < 2; ++round) { // the second replaces the first's copies
+        ASSERT_TRUE(run.Run().completed) << round;
+        EXPECT_EQ(ReadFile(run.out(longest)), "first");
+        EXPECT_EQ(ReadFile(run.out(std::string(247, 'x') + " (2).jpg")), "second");
+    }
+}
+
+} // namespace
+} // namespace vistrelle

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,18 +41,41 @@ private:
     int fd_;
 };
 
-// A hidden temporary name beside `target`, new on every call.
+// Temporary names are hidden, of one fixed length whatever the target's name (a long name
+// must not fail for the temporary's sake), and of one pattern, so that what a run killed
+// half-way left behind can be known for what it is and removed: ".vistrelle-" followed by
+// eight hexadecimal digits of the process and eight of a counter, then ".tmp".
+inline constexpr std::string_view kTemporaryPrefix = ".vistrelle-";
+inline constexpr std::string_view kTemporarySuffix = ".tmp";
+inline constexpr std::size_t kTemporaryNameLength =
+    kTemporaryPrefix.size() + 8 + 1 + 8 + kTemporarySuffix.size();
+
+inline bool IsTemporaryName(std::string_view name) {
+    if (name.size() != kTemporaryNameLength ||
+        name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix ||
+        name.substr(name.size() - kTemporarySuffix.size()) != kTemporarySuffix) {
+        return false;
+    }
+    const std::string_view digits = name.substr(kTemporaryPrefix.size(), 17);
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+        const char c = digits[k];
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+        if (k == 8 ? c != '-' : !hex) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A temporary name beside `target`, new on every call.
 inline std::string TemporaryName(const std::string& target) {
     static std::atomic<unsigned> counter{0};
     static const unsigned process = static_cast<unsigned>(::getpid());
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%x-%x.tmp", process, counter.fetch_add(1));
-    std::string name = FolderOf(target);
-    name += kSeparator;
-    name += '.';
-    name += FileNameOf(target);
-    name += suffix;
-    return name;
+    char name[40];
+    std::snprintf(name, sizeof name, "%.*s%08x-%08x%.*s", static_cast<int>(kTemporaryPrefix.size()),
+                  kTemporaryPrefix.data(), process, counter.fetch_add(1),
+                  static_cast<int>(kTemporarySuffix.size()), kTemporarySuffix.data());
+    return JoinPath(FolderOf(target), name);
 }
 
 // Creates a temporary file beside `target` exclusively, so it never clobbers anything.
@@ -107,7 +131,7 @@ public:
 #ifdef O_TMPFILE
         // Without /proc an unnamed file might not be linkable; then the named way is used.
         static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
-        if (linkable && ahead && UnnamedFiles::Fits(mode)) {
+        if (linkable && ahead && UnnamedFiles::Enabled() && UnnamedFiles::Fits(mode)) {
             const int fd = UnnamedFiles::Instance().Take(FolderOf(target));
             if (fd >= 0) {
                 fd_ = std::make_unique<Descriptor>(fd);

@@ -6,12 +6,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
 #include <pthread.h>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <system_error>
 #include <thread>
@@ -39,6 +41,16 @@ public:
     static bool Fits(mode_t mode) {
         static const std::optional<mode_t> umask = ReadUmask();
         return mode == 0666 || (umask && (mode & ~*umask) == (0666 & ~*umask));
+    }
+
+    // Whether files are made ahead at all: VISTRELLE_UNNAMED_AHEAD=0 in the environment
+    // switches the helper off, so its worth can be measured against its absence.
+    static bool Enabled() {
+        static const bool enabled = [] {
+            const char* setting = std::getenv("VISTRELLE_UNNAMED_AHEAD");
+            return setting == nullptr || std::string_view(setting) != "0";
+        }();
+        return enabled;
     }
 
     // A ready unnamed file in `folder` (mode 0666 less the umask), or -1.

@@ -1,0 +1,91 @@
+#include "platform/Platform.h"
+#include "support/RunFixture.h"
+#include "util/Failure.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vistrelle {
+namespace {
+
+using test::RunFixture;
+
+// The failure's number, or 0 when the run completed.
+int FailureNumber(RunFixture& run) {
+    try {
+        run.Run();
+    } catch (const Failure& failure) {
+        return failure.number();
+    }
+    return 0;
+}
+
+TEST(FolderClaimTest, ASecondRunIntoAHeldFolderFailsAtOnceAndTouchesNothing) {
+    RunFixture run;
+    run.dir.Write("src/a.jpg");
+    run.dir.Write("out/show0.html", "the other run's page");
+    {
+        const platform::FolderClaim other(run.out());
+        try {
+            run.Run();
+            ADD_FAILURE() << "the run went through";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.number(), EBUSY);
+            EXPECT_NE(failure.description().find("Another run"), std::string::npos);
+            EXPECT_EQ(failure.subject(), run.dir / "out");
+        }
+        EXPECT_EQ(test::ReadFile(run.out("show0.html")), "the other run's page");
+    }
+    EXPECT_EQ(FailureNumber(run), 0); // held no longer
+}
+
+TEST(FolderClaimTest, AHoldEndsWithItsProcessHoweverItEnds) {
+    RunFixture run;
+    run.dir.Write("src/a.jpg");
+    run.dir.MakeFolder("out");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const platform::FolderClaim held(run.out());
+        ::write(ready[1], "h", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char got = 0;
+    ASSERT_EQ(::read(ready[0], &got, 1), 1);
+    EXPECT_EQ(FailureNumber(run), EBUSY);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(FailureNumber(run), 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+TEST(FolderClaimTest, LeftoversOfKilledRunsGoAndNothingElse) {
+    RunFixture run;
+    run.dir.Write("src/a.jpg");
+    const std::vector<std::string> kept = {
+        ".vistrelle-0000abcd-0000001.tmp",   // one digit short
+        ".vistrelle-0000abcd-00000001.tmp~", // not the pattern's end
+        ".vistrelle-0000ABCD-00000001.tmp",  // upper case is not ours
+        "holiday.tmp",
+        ".hidden",
+    };
+    for (const auto& name : kept) {
+        run.dir.Write("out/" + name, "the user's");
+    }
+    run.dir.Write("out/.vistrelle-0000abcd-00000001.tmp", std::string(100000, 'p'));
+    run.dir.Write("out/.vistrelle-ffffffff-0a0b0c0d.tmp", "a page half written");
+    run.Run();
+    std::vector<std::string> expected = kept;
+    expected.push_back("show0.html");
+    expected.push_back("show1.html");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(test::ListFolder(run.out()), expected);
+}
+
+} // namespace
+} // namespace vistrelle
