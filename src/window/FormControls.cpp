@@ -3,6 +3,7 @@
 #include "util/StartingValues.h"
 #include "window/AccessibleNames.h"
 #include "window/ControlTable.h"
+#include "window/FormColours.h"
 #include "window/LogView.h"
 #include "window/PushButton.h"
 #include "window/TabControl.h"
@@ -24,8 +25,6 @@ namespace vistrelle {
 
 namespace {
 
-const QColor kWindowGreen(192, 255, 192);
-const QColor kTabBlue(192, 192, 255);
 constexpr int kLargestFontPixels = 11;
 constexpr int kSmallestFontPixels = 8;
 
@@ -67,35 +66,6 @@ QWidget* MakeControl(const ControlPlace& control, QWidget* parent,
     }
     }
     return nullptr;
-}
-
-// The window's own colours, and the system's for every control that has none of its own.
-void Colour(QWidget* form, const std::map<std::string_view, QWidget*>& made) {
-    QPalette green = form->palette();
-    green.setColor(QPalette::Window, kWindowGreen);
-    form->setPalette(green);
-    form->setAutoFillBackground(true);
-
-    const QColor system = QApplication::palette().color(QPalette::Window);
-    for (const ControlPlace& control : kControls) {
-        QWidget* widget = made.at(control.name);
-        if (control.name == "Label1" || control.name == "Label2") {
-            continue; // no background: the window shows through
-        }
-        if (control.name == "chkSubdirs" || control.name == "chkCopyImages") {
-            widget->setAutoFillBackground(true); // the window's green, as their own
-            continue;
-        }
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::Window,
-                         control.kind == ControlKind::TabControl ? kTabBlue : system);
-        widget->setPalette(palette);
-        // Labels and check boxes paint their own background; the rest draw their own face.
-        const bool filled = control.kind == ControlKind::Label ||
-                            control.kind == ControlKind::CheckBox ||
-                            control.kind == ControlKind::TabControl;
-        widget->setAutoFillBackground(filled);
-    }
 }
 
 void ChainFocus(const std::map<std::string_view, QWidget*>& made) {
@@ -182,7 +152,7 @@ FormControls BuildForm(QWidget* form) {
             tabs->Place(made.at(control.name), control.page, control.place);
         }
     }
-    Colour(form, made);
+    ColourForm(form);
     ChooseFont(form, made);
     ChainFocus(made);
 

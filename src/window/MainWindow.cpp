@@ -8,6 +8,7 @@
 #include "window/BuildRunThread.h"
 #include "window/ControlTable.h"
 #include "window/FailureMessage.h"
+#include "window/FormColours.h"
 #include "window/LogModel.h"
 #include "window/LogView.h"
 #include "window/ProgramIcon.h"
@@ -249,6 +250,14 @@ void MainWindow::Fail(const QString& message) {
     }
     services_.showFailure(message);
     services_.endProgram(1);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange) {
+        // The desktop's colour scheme changed: the controls that keep its colours follow.
+        ColourForm(this);
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -1,0 +1,73 @@
+#include "window/FormColours.h"
+
+#include "window/ControlTable.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QWidget>
+
+namespace vistrelle {
+
+namespace {
+
+const QColor kWindowGreen(192, 255, 192);
+const QColor kTabBlue(192, 192, 255);
+// On the green: 17:1.
+const QColor kCaptionOnGreen(0, 0, 0);
+
+// The desktop's palette with every colour set, so that a control keeps all of them rather
+// than taking the window's green for the ones it would inherit.
+QPalette DesktopColours() {
+    const QPalette desktop = QApplication::palette();
+    QPalette whole;
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = static_cast<QPalette::ColorGroup>(group);
+            const auto r = static_cast<QPalette::ColorRole>(role);
+            whole.setColor(g, r, desktop.color(g, r));
+        }
+    }
+    return whole;
+}
+
+bool OnTheGreen(std::string_view name) {
+    return name == "Label1" || name == "Label2" || name == "chkSubdirs" || name == "chkCopyImages";
+}
+
+} // namespace
+
+void ColourForm(QWidget* form) {
+    const QPalette desktop = DesktopColours();
+    QPalette green = desktop;
+    green.setColor(QPalette::Window, kWindowGreen);
+    form->setPalette(green);
+    form->setAutoFillBackground(true);
+
+    QPalette caption = green;
+    caption.setColor(QPalette::WindowText, kCaptionOnGreen);
+    QPalette blue = desktop;
+    blue.setColor(QPalette::Window, kTabBlue);
+
+    for (const ControlPlace& control : kControls) {
+        auto* widget = form->findChild<QWidget*>(
+            QString::fromUtf8(control.name.data(), static_cast<qsizetype>(control.name.size())));
+        if (widget == nullptr) {
+            continue;
+        }
+        if (OnTheGreen(control.name)) {
+            widget->setPalette(caption);
+            // The labels have no background (the window shows through); the two check boxes
+            // have the window's green as their own.
+            widget->setAutoFillBackground(control.kind == ControlKind::CheckBox);
+            continue;
+        }
+        widget->setPalette(control.kind == ControlKind::TabControl ? blue : desktop);
+        // Labels and check boxes paint their own background; the rest draw their own face.
+        const bool filled = control.kind == ControlKind::Label ||
+                            control.kind == ControlKind::CheckBox ||
+                            control.kind == ControlKind::TabControl;
+        widget->setAutoFillBackground(filled);
+    }
+}
+
+} // namespace vistrelle
