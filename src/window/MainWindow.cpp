@@ -14,6 +14,7 @@
 #include "window/ProgramIcon.h"
 #include "window/RunTitle.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -252,12 +253,13 @@ void MainWindow::Fail(const QString& message) {
     services_.endProgram(1);
 }
 
-void MainWindow::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
+bool MainWindow::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // The desktop's colour scheme changed: the controls that keep its colours follow.
     if (event->type() == QEvent::ApplicationPaletteChange) {
-        // The desktop's colour scheme changed: the controls that keep its colours follow.
         ColourForm(this);
     }
+    return handled;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

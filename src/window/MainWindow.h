@@ -41,7 +41,7 @@ signals:
     void runFinished();
 
 protected:
-    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
