@@ -11,10 +11,17 @@ MediaList MediaSearch::Run(const std::string& sourceFolder) {
     if (IsOn(settings_.Value(CheckBox::chkSubdirs))) {
         ImageSeek.SetIncludeSubfolders(true);
     }
+    const bool modern = IsOn(settings_.Value(CheckBox::chkModernFormats));
     ImageSeek.SetFolder(sourceFolder);
     for (const auto pattern : kMediaPatterns) {
         ImageSeek.SetPattern(std::string(pattern));
         ImageSeek.Search(0, 0, 0, 0);
+    }
+    if (modern) {
+        for (const auto pattern : kModernMediaPatterns) {
+            ImageSeek.SetPattern(std::string(pattern));
+            ImageSeek.Search(0, 0, 0, 0);
+        }
     }
     log_.Insert("Found " + std::to_string(colMedia_.size()) + " files.");
     return std::move(colMedia_);

@@ -17,6 +17,12 @@ inline constexpr std::array<std::string_view, 10> kMediaPatterns = {
     "*.bmp", "*.gif", "*.jpg", "*.jpeg", "*.jpe", "*.png", "*.avi", "*.mov", "*.mpg", "*.mpeg",
 };
 
+// What phones and cameras make today, searched after the classic patterns when
+// chkModernFormats is on.
+inline constexpr std::array<std::string_view, 5> kModernMediaPatterns = {
+    "*.mp4", "*.m4v", "*.webm", "*.webp", "*.avif",
+};
+
 // Collects the media files of a source folder: one search per pattern, every folder logged
 // as the finder enters it, and a closing count line.
 class MediaSearch : private FileFinderEvents {

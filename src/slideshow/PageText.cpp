@@ -11,7 +11,8 @@ namespace vistrelle {
 
 std::int16_t GetFileType(std::string_view FileName) {
     const std::string extension = FoldedAscii(ExtensionOf(FileName));
-    if (extension == "avi" || extension == "mov" || extension == "mpeg" || extension == "mpg") {
+    if (extension == "avi" || extension == "mov" || extension == "mpeg" || extension == "mpg" ||
+        extension == "mp4" || extension == "m4v" || extension == "webm") {
         return kVideo;
     }
     return kPicture;

@@ -17,6 +17,8 @@
     TEXT(Text1, "", "--source", "DIR", "folder that holds the media", none)                        \
     TEXT(Text2, "", "--output", "DIR", "folder that receives the pages", none)                     \
     CHECK(chkSubdirs, false, "--subdirs", "search sub-folders too", "", "")                        \
+    CHECK(chkModernFormats, false, "--modern-formats",                                             \
+          "also find mp4, m4v, webm, webp and avif files", "", "")                                 \
     CHECK(chkCopyImages, false, "--copy", "copy every media file into the output folder", "", "")  \
     CHECK(chkShuffle, false, "--shuffle", "put the slides into random order", "", "")              \
     CHECK(chkFitHoriz, false, "--fit-width", "stretch pictures to the page width",                 \

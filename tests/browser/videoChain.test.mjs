@@ -2,12 +2,13 @@
 // started on the first page, every picture moves on after its time, every clip the browser
 // can play plays to its end and moves on, every clip it cannot play shows its note and moves
 // on after the picture time, and the closing page comes, with no dialog and no page error.
-// Clips do not play on virtual time, so this runs at the real pace (about ten seconds).
+// Today's formats are asked for, so an mp4, a webm and a WebP picture are among them. Clips
+// do not play on virtual time, so this runs at the real pace (about fifteen seconds).
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { test } from 'node:test';
 import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
-import { clip, playable } from './lib/clips.mjs';
+import { clip, playable, webp } from './lib/clips.mjs';
 import { closingText } from './lib/checks.mjs';
 import { pictures, treeOf } from './lib/fixtures.mjs';
 import { buildSlideshow, pageUrl, tempFolder, writeTree } from './lib/slideshow.mjs';
@@ -58,21 +59,24 @@ function recordLoads(page) {
 }
 
 inEachBrowser((session) => {
-    test('pictures, a playable clip and unplayable ones run to the closing page by themselves',
+    test('pictures, playable clips and unplayable ones run to the closing page by themselves',
         async () => {
             const temp = tempFolder('chain');
             const { page, incidents } = await watchedPage(session.browser);
             try {
                 const source = path.join(temp.folder, 'source');
                 const output = path.join(temp.folder, 'out');
-                const clips = ['holiday clip.mov', 'old camera.avi', 'tape.mpg'];
+                const clips = ['holiday clip.mov', 'phone.mp4', 'screen.webm', 'old camera.avi',
+                    'tape.mpg'];
+                const stills = ['first.png', 'second.jpg', 'phone photo.webp'];
                 writeTree(source, [
-                    ...treeOf(pictures(['first.png', 'second.jpg'])),
+                    ...treeOf(pictures(stills.slice(0, 2))),
+                    [stills[2], webp(40, 30)],
                     ...clips.map((name) => [name, clip(path.extname(name), clipSeconds)]),
                 ]);
-                buildSlideshow(source, output, ['--auto-move', '1', '--filename']);
+                buildSlideshow(source, output, ['--auto-move', '1', '--filename', '--modern-formats']);
 
-                const n = clips.length + 2;
+                const n = clips.length + stills.length;
                 const recorder = recordLoads(page);
                 await page.goto(pageUrl(output, 0, 1));
                 const seen = [];
@@ -87,7 +91,13 @@ inEachBrowser((session) => {
                     seen.push(name);
                     const extension = path.extname(name);
                     if (!clips.includes(name)) {
-                        continue; // a picture: its refresh is what the automatic switch tests check
+                        // A picture: its refresh is what the automatic switch tests check; here
+                        // it must show.
+                        assert.ok(await page.evaluate(() => {
+                            const img = document.querySelector('img');
+                            return img.complete && img.naturalWidth > 0;
+                        }), `${name} shows`);
+                        continue;
                     }
                     const outcome = await videoOutcome(page);
                     assert.equal(outcome.url, load.url, `${name}: read on its own page`);
@@ -105,8 +115,8 @@ inEachBrowser((session) => {
                             `${name}: moves on after the picture time`);
                     }
                 }
-                assert.deepEqual(seen.slice().sort(),
-                    ['first.png', 'second.jpg', ...clips].sort(), 'every file had its slide');
+                assert.deepEqual(seen.slice().sort(), [...stills, ...clips].sort(),
+                    'every file had its slide');
                 assert.deepEqual(await page.evaluate(() =>
                     [document.title, document.body.innerText.trim()]), [closingTitle, closingText]);
                 assert.deepEqual(incidents, [], 'no dialog and no page error');

@@ -21,10 +21,15 @@ TEST(CliOptionsTest, DefaultsAreTheWindowsStartingValues) {
     EXPECT_EQ(options.texts.at(TextField::txtBGColor), "FFFFFF");
     EXPECT_EQ(options.texts.at(TextField::txtBorderSize), "0");
     const std::map<CheckBox, bool> checks = {
-        {CheckBox::chkSubdirs, false},  {CheckBox::chkCopyImages, false},
-        {CheckBox::chkShuffle, false},  {CheckBox::chkFitHoriz, false},
-        {CheckBox::chkFitVertic, true}, {CheckBox::chkUseTrans, true},
-        {CheckBox::chkAutoMove, true},  {CheckBox::chkIncludeFilenameInSlide, false},
+        {CheckBox::chkSubdirs, false},
+        {CheckBox::chkModernFormats, false},
+        {CheckBox::chkCopyImages, false},
+        {CheckBox::chkShuffle, false},
+        {CheckBox::chkFitHoriz, false},
+        {CheckBox::chkFitVertic, true},
+        {CheckBox::chkUseTrans, true},
+        {CheckBox::chkAutoMove, true},
+        {CheckBox::chkIncludeFilenameInSlide, false},
     };
     EXPECT_EQ(options.checks, checks);
     EXPECT_EQ(options.mediaSize, 0);
@@ -39,6 +44,7 @@ TEST(CliOptionsTest, EveryFlagSetsItsSetting) {
         bool value;
     } switches[] = {
         {{"--subdirs"}, CheckBox::chkSubdirs, true},
+        {{"--modern-formats"}, CheckBox::chkModernFormats, true},
         {{"--copy"}, CheckBox::chkCopyImages, true},
         {{"--shuffle"}, CheckBox::chkShuffle, true},
         {{"--fit-width"}, CheckBox::chkFitHoriz, true},
@@ -135,6 +141,7 @@ TEST(CliOptionsTest, HelpInFull) {
         "  --source DIR         folder that holds the media (default: /p)\n"
         "  --output DIR         folder that receives the pages (default: /d/Slidehsow)\n"
         "  --subdirs            search sub-folders too (default: off)\n"
+        "  --modern-formats     also find mp4, m4v, webm, webp and avif files (default: off)\n"
         "  --copy               copy every media file into the output folder (default: off)\n"
         "  --shuffle            put the slides into random order (default: off)\n"
         "  --fit-width          stretch pictures to the page width (default: off)\n"
@@ -169,6 +176,7 @@ TEST(CliOptionsTest, HelpNamesEveryFlagAndItsDefault) {
     for (const char* flag : {"--source DIR",
                              "--output DIR",
                              "--subdirs",
+                             "--modern-formats",
                              "--copy",
                              "--shuffle",
                              "--fit-width",

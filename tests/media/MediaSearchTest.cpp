@@ -53,6 +53,41 @@ TEST(MediaSearchTest, EveryExtensionInItsOwnSearch) {
     EXPECT_EQ(log.lines.back(), "Found 10 files.");
 }
 
+// Today's formats come after the ten classic patterns, in the same walk order and with the
+// same folder lines, and only when the box is ticked (1; 0 and grayed 2 count as off).
+TEST(MediaSearchTest, TodaysFormatsOnlyWhenTheBoxIsTicked) {
+    TempDir dir;
+    for (const char* name : {"e.avif", "d.webp", "c.webm", "b.M4V", "a.mp4", "z.jpg", "sub/y.mp4",
+                             "sub/x.png", "old.mp4.txt"}) {
+        dir.Write(std::string("src/") + name);
+    }
+    const std::string src = dir / "src";
+    for (const int value : {0, 1, 2}) {
+        FakeSettings settings;
+        settings.Set(CheckBox::chkModernFormats, value);
+        settings.Set(CheckBox::chkSubdirs, 1);
+        RecordingLog log;
+        const MediaList media = MediaSearch(settings, log).Run(src);
+        std::vector<std::string> folders;
+        for (int k = 0; k < (value == 1 ? 15 : 10); ++k) {
+            folders.push_back("Searching files in " + src + " ...");
+            folders.push_back("Searching files in " + src + Joined("/sub ..."));
+        }
+        if (value == 1) {
+            EXPECT_EQ(media, (MediaList{src + Joined("/z.jpg"), src + Joined("/sub/x.png"),
+                                        src + Joined("/a.mp4"), src + Joined("/sub/y.mp4"),
+                                        src + Joined("/b.M4V"), src + Joined("/c.webm"),
+                                        src + Joined("/d.webp"), src + Joined("/e.avif")}));
+            folders.push_back("Found 8 files.");
+        } else {
+            EXPECT_EQ(media, (MediaList{src + Joined("/z.jpg"), src + Joined("/sub/x.png")}))
+                << "chkModernFormats = " << value;
+            folders.push_back("Found 2 files.");
+        }
+        EXPECT_EQ(log.lines, folders) << "chkModernFormats = " << value;
+    }
+}
+
 TEST(MediaSearchTest, SubfoldersOnlyWhenTheBoxIsTicked) {
     TempDir dir;
     dir.Write("src/top.jpg");
@@ -114,12 +149,12 @@ TEST(MediaSearchTest, EachRunStartsFromAnEmptyList) {
     EXPECT_EQ(search.Run(dir / "src").size(), 1u);
 }
 
-TEST(MediaSearchTest, ReadsOnlyTheSubfolderSetting) {
+TEST(MediaSearchTest, ReadsOnlyTheSubfolderAndFormatSettings) {
     TempDir dir;
     FakeSettings settings;
     RecordingLog log;
     MediaSearch(settings, log).Run(dir.path());
-    EXPECT_EQ(settings.reads, std::vector<std::string>{"chkSubdirs"});
+    EXPECT_EQ(settings.reads, (std::vector<std::string>{"chkSubdirs", "chkModernFormats"}));
 }
 
 } // namespace

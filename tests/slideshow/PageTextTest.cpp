@@ -200,10 +200,25 @@ TEST(PageTextTest, MediaKindByExtensionInAnyCase) {
         const char* name;
         std::int16_t kind;
     } cases[] = {
-        {"/v/a.MPG", kVideo},   {"/v/a.Mov", kVideo},      {"/v/a.AVI", kVideo},
-        {"/v/a.mpeg", kVideo},  {"/v/a.jpeg", kPicture},   {"/v/a.JPE", kPicture},
-        {"/v/a.png", kPicture}, {"/v/a.bmp", kPicture},    {"/v/a.gif", kPicture},
-        {"/v/noext", kPicture}, {"/v.avi/clip", kPicture}, {"/v/a.avi.jpg", kPicture},
+        {"/v/a.MPG", kVideo},
+        {"/v/a.Mov", kVideo},
+        {"/v/a.AVI", kVideo},
+        {"/v/a.mpeg", kVideo},
+        {"/v/a.jpeg", kPicture},
+        {"/v/a.JPE", kPicture},
+        {"/v/a.png", kPicture},
+        {"/v/a.bmp", kPicture},
+        {"/v/a.gif", kPicture},
+        {"/v/noext", kPicture},
+        {"/v.avi/clip", kPicture},
+        {"/v/a.avi.jpg", kPicture},
+        // Today's formats: three videos, and the pictures count as pictures.
+        {"/v/a.mp4", kVideo},
+        {"/v/a.M4V", kVideo},
+        {"/v/a.WebM", kVideo},
+        {"/v/a.webp", kPicture},
+        {"/v/a.avif", kPicture},
+        {"/v/a.mp4.png", kPicture},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GetFileType(test::Joined(c.name)), c.kind) << c.name;

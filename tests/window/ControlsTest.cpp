@@ -244,6 +244,7 @@ private slots:
                                                                   "txtRotationDuration",
                                                                   "chkIncludeFilenameInSlide",
                                                                   "chkShuffle",
+                                                                  "chkModernFormats",
                                                                   "Text1"};
         QTest::newRow("Size settings")
             << 1 << window + QStringList{"chkFitHoriz", "chkFitVertic", "cmbMediaSize", "Text1"};

@@ -1,6 +1,7 @@
 // Small video clips made by ffmpeg for the tests: a moving test pattern with a tone, a few KB
-// each. H.264 with AAC in .mov or .mp4 plays in Chromium and Firefox; the others are formats
-// that neither browser plays (MPEG-4 Part 2 in AVI, MPEG-1 in an MPEG program stream).
+// each. H.264 with AAC in .mov or .mp4, and VP8 with Opus in .webm, play in Chromium and
+// Firefox; the others are formats that neither browser plays (MPEG-4 Part 2 in AVI, MPEG-1 in
+// an MPEG program stream). And a still picture in WebP, which fixtures.mjs cannot encode.
 import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -11,6 +12,7 @@ const codecs = {
         '-c:a', 'aac', '-b:a', '32k', '-movflags', '+faststart'],
     '.mp4': ['-c:v', 'libx264', '-profile:v', 'baseline', '-pix_fmt', 'yuv420p', '-crf', '35',
         '-c:a', 'aac', '-b:a', '32k', '-movflags', '+faststart'],
+    '.webm': ['-c:v', 'libvpx', '-b:v', '100k', '-c:a', 'libopus', '-b:a', '32k'],
     '.avi': ['-c:v', 'mpeg4', '-q:v', '20', '-c:a', 'mp3', '-b:a', '32k'],
     '.mpg': ['-c:v', 'mpeg1video', '-q:v', '20', '-c:a', 'mp2', '-b:a', '64k'],
 };
@@ -40,5 +42,22 @@ export function clip(extension, seconds = 2) {
     }
 }
 
-export const playable = new Set(['.mov', '.mp4']);
+export const playable = new Set(['.mov', '.mp4', '.webm']);
+
+// A WebP picture of one colour.
+export function webp(width, height) {
+    const temp = tempFolder('webp');
+    try {
+        const file = path.join(temp.folder, 'still.webp');
+        const run = spawnSync('ffmpeg', ['-v', 'error', '-nostdin', '-y', '-f', 'lavfi', '-i',
+            `color=c=teal:s=${width}x${height}`, '-frames:v', '1', '-c:v', 'libwebp', file],
+        { encoding: 'utf8' });
+        if (run.error || run.status !== 0) {
+            throw new Error(`ffmpeg could not make a WebP picture: ${run.error ?? run.stderr}`);
+        }
+        return readFileSync(file);
+    } finally {
+        temp.remove();
+    }
+}
 
