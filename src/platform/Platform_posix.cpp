@@ -233,9 +233,12 @@ namespace {
 // descriptor and returns false to abandon it. A file made ahead for a folder that has since
 // moved to another file system cannot be linked there; the data then goes into a new file of
 // its own, so `fill` must be able to run again from the start.
+// On a file system that runs short of space or inodes, the files made ahead are given back
+// and the write is tried once more before it fails.
 template <class Fill>
 bool WriteReplacing(const std::string& target, mode_t mode, bool flushIfReplacing, Fill&& fill) {
-    for (bool ahead : {true, false}) {
+    bool ahead = true;
+    for (int attempt = 0;; ++attempt) {
         try {
             TemporaryFile file(target, mode, ahead);
             if (!fill(file.fd())) {
@@ -244,9 +247,17 @@ bool WriteReplacing(const std::string& target, mode_t mode, bool flushIfReplacin
             file.Commit(flushIfReplacing);
             return true;
         } catch (const FolderMoved&) {
+            if (!ahead) {
+                throw Failure::FromErrno(EXDEV, target);
+            }
+        } catch (const Failure& failure) {
+            const bool short_ = failure.number() == ENOSPC || failure.number() == EDQUOT;
+            if (attempt > 0 || !short_ || !posix::ReleaseUnnamedFiles()) {
+                throw;
+            }
         }
+        ahead = false;
     }
-    throw Failure::FromErrno(EXDEV, target);
 }
 
 } // namespace

@@ -115,6 +115,15 @@ inline bool LinkUnnamed(int fd, const std::string& path) {
 }
 #endif
 
+// Gives back the unnamed files made ahead; false when there were none.
+inline bool ReleaseUnnamedFiles() {
+#ifdef O_TMPFILE
+    return UnnamedFiles::Enabled() && UnnamedFiles::Instance().ReleaseAll();
+#else
+    return false;
+#endif
+}
+
 // Thrown by a file made ahead for a folder whose path now leads to another file system.
 struct FolderMoved {};
 

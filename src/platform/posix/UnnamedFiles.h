@@ -77,6 +77,25 @@ public:
         return fd;
     }
 
+    // Gives back every file made ahead and makes no more for this folder, so the space and
+    // inodes they hold are free again; false when none was held. For a file system that runs
+    // short: the files made ahead must never be what makes a write fail.
+    bool ReleaseAll() {
+        if (!helping_) {
+            return false;
+        }
+        std::deque<int> released;
+        {
+            std::unique_lock lock(mutex_);
+            failed_ = true; // the helper rests until another folder is written to
+            released = std::exchange(ready_, {});
+        }
+        for (const int fd : released) {
+            ::close(fd);
+        }
+        return !released.empty();
+    }
+
 private:
     static constexpr std::size_t kAhead = 64;
     static constexpr auto kIdle = std::chrono::seconds(2);

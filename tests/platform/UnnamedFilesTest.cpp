@@ -1,0 +1,161 @@
+// The files made ahead for page writes (POSIX, where the system has unnamed files): they only
+// ever save time, whatever happens to the folder they were made for.
+
+#include "platform/Platform.h"
+#include "support/ScratchFileSystem.h"
+#include "support/TempDir.h"
+#include "util/Failure.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace vistrelle {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+
+void WritePages(const std::string& folder, int count, const std::string& stem = "show") {
+    for (int k = 0; k < count; ++k) {
+        platform::WriteFileReplacing(folder + "/" + stem + std::to_string(k) + ".html",
+                                     {"page ", std::to_string(k)});
+    }
+}
+
+// How many of this process's descriptors are unnamed files in `folder`.
+int UnnamedFilesHeldIn(const std::string& folder) {
+    int held = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && target.rfind(folder + "/#", 0) == 0) {
+            ++held;
+        }
+    }
+    return held;
+}
+
+bool SkipWithoutUnnamedFiles(const std::string& folder) {
+#ifdef O_TMPFILE
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return std::getenv("VISTRELLE_UNNAMED_AHEAD") != nullptr &&
+               std::string(std::getenv("VISTRELLE_UNNAMED_AHEAD")) == "0";
+    }
+#endif
+    (void)folder;
+    return true;
+}
+
+TEST(UnnamedFilesTest, FilesMadeAheadAreLetGoOfWhenNobodyWrites) {
+    TempDir dir;
+    const std::string folder = dir.MakeFolder("out");
+    if (SkipWithoutUnnamedFiles(folder)) {
+        GTEST_SKIP() << "no unnamed files made ahead here";
+    }
+    WritePages(folder, 40);
+    // The helper makes some soon after the first pages; after two idle seconds it lets go.
+    int most = 0;
+    for (int k = 0; k < 50 && most == 0; ++k) {
+        most = std::max(most, UnnamedFilesHeldIn(folder));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GT(most, 0) << "the test sees no file made ahead at all";
+    bool released = false;
+    for (int k = 0; k < 100 && !released; ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        released = UnnamedFilesHeldIn(folder) == 0;
+    }
+    EXPECT_TRUE(released) << "still held after ten seconds without a write";
+}
+
+TEST(UnnamedFilesTest, AForkedChildWritesPagesOfItsOwn) {
+    TempDir dir;
+    const std::string folder = dir.MakeFolder("out");
+    WritePages(folder, 20); // the helper is busy in this folder now
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(20); // a child waiting on the parent's helper would never end otherwise
+        try {
+            WritePages(folder, 200, "child");
+        } catch (const Failure&) {
+            ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child hung or crashed";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadFile(folder + "/child199.html"), "page 199");
+}
+
+TEST(UnnamedFilesTest, AFolderNowOnAnotherFileSystemStillGetsItsPage) {
+    test::ScratchFileSystem disk(test::ScratchFileSystem::Kind::Ext4, 16 << 20, "-q");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.skipReason();
+    }
+    TempDir dir;
+    const std::string folder = dir.MakeFolder("out");
+    WritePages(folder, 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // files made ahead by now
+    // The same path now leads to the scratch file system.
+    const std::string bind = "mount --bind '" + disk.path() + "' '" + folder + "'";
+    ASSERT_EQ(std::system(bind.c_str()), 0);
+    std::string failure;
+    try {
+        WritePages(folder, 3, "moved");
+    } catch (const Failure& error) {
+        failure = error.what();
+    }
+    const bool onScratch = test::Exists(disk / "moved2.html");
+    std::system(("umount '" + folder + "'").c_str());
+    EXPECT_EQ(failure, "");
+    EXPECT_TRUE(onScratch);
+}
+
+TEST(UnnamedFilesTest, ADiskShortOfInodesGetsThemBackFromTheFilesMadeAhead) {
+    test::ScratchFileSystem disk(test::ScratchFileSystem::Kind::Ext4, 8 << 20, "-q -N 256");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.skipReason();
+    }
+    const std::string folder = disk / "out";
+    std::filesystem::create_directory(folder);
+    const std::string filler = disk / "filler";
+    std::filesystem::create_directory(filler);
+    // A picture whose copy cannot take a file made ahead (its permissions differ).
+    const std::string picture = disk / "private.jpg";
+    std::ofstream(picture) << "private picture";
+    ASSERT_EQ(::chmod(picture.c_str(), 0600), 0);
+    // Every inode but a few taken; the pages' helper then holds the rest.
+    struct statvfs info {};
+    ASSERT_EQ(::statvfs(folder.c_str(), &info), 0);
+    for (unsigned long k = 0; info.f_favail > 12; ++k) {
+        std::ofstream(filler + "/" + std::to_string(k));
+        ASSERT_EQ(::statvfs(folder.c_str(), &info), 0);
+    }
+    std::string failure;
+    try {
+        WritePages(folder, 3);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        platform::CopyFileReplacing(picture, folder + "/private.jpg");
+        WritePages(folder, 3, "after");
+    } catch (const Failure& error) {
+        failure = error.what();
+    }
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(ReadFile(folder + "/private.jpg"), "private picture");
+    EXPECT_EQ(ReadFile(folder + "/after2.html"), "page 2");
+}
+
+} // namespace
+} // namespace vistrelle
