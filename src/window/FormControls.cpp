@@ -33,7 +33,7 @@ QString Caption(std::string_view text) {
 }
 
 QWidget* MakeControl(const ControlPlace& control, QWidget* parent,
-                     const std::vector<QString>& pages) {
+                     const std::vector<QString>& pages, double scale) {
     const QString caption = Caption(control.caption);
     switch (control.kind) {
     case ControlKind::Label:
@@ -52,7 +52,7 @@ QWidget* MakeControl(const ControlPlace& control, QWidget* parent,
         return box;
     }
     case ControlKind::TabControl:
-        return new TabControl(pages, parent);
+        return new TabControl(pages, scale, parent);
     case ControlKind::ListBox:
         return new LogView(parent);
     case ControlKind::DropDown: {
@@ -84,8 +84,8 @@ void ChainFocus(const std::map<std::string_view, QWidget*>& made) {
 }
 
 // Whether the control shows its whole caption at its size.
-bool CaptionFits(const ControlPlace& control, QWidget* widget) {
-    const QSize size = ToPixels(control.place).size();
+bool CaptionFits(const ControlPlace& control, QWidget* widget, double scale) {
+    const QSize size = ToPixels(control.place, scale).size();
     const QFontMetrics metrics(widget->font());
     if (control.kind == ControlKind::Label) {
         return metrics.horizontalAdvance(static_cast<QLabel*>(widget)->text()) <= size.width();
@@ -102,17 +102,20 @@ bool CaptionFits(const ControlPlace& control, QWidget* widget) {
     return true;
 }
 
-// The window's font: a narrow sans serif at the size of a classic dialog font, smaller only
-// where a caption would not fit its control otherwise. Every control takes it from the window.
-void ChooseFont(QWidget* form, const std::map<std::string_view, QWidget*>& made) {
+// The window's font: a narrow sans serif at the size of a classic dialog font (grown with the
+// layout), smaller only where a caption would not fit its control otherwise. Every control
+// takes it from the window.
+void ChooseFont(QWidget* form, const std::map<std::string_view, QWidget*>& made, double scale) {
     QFont font = form->font();
     font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
                       QStringLiteral("Helvetica"), QStringLiteral("Nimbus Sans"), font.family()});
-    for (int pixels = kLargestFontPixels; pixels >= kSmallestFontPixels; --pixels) {
+    const int largest = static_cast<int>(kLargestFontPixels * scale + 0.5);
+    const int smallest = static_cast<int>(kSmallestFontPixels * scale + 0.5);
+    for (int pixels = largest; pixels >= smallest; --pixels) {
         font.setPixelSize(pixels);
         form->setFont(font);
         const bool fits = std::all_of(kControls.begin(), kControls.end(), [&](const auto& c) {
-            return CaptionFits(c, made.at(c.name));
+            return CaptionFits(c, made.at(c.name), scale);
         });
         if (fits) {
             return;
@@ -127,7 +130,7 @@ T* Get(const std::map<std::string_view, QWidget*>& made, std::string_view name) 
 
 } // namespace
 
-FormControls BuildForm(QWidget* form) {
+FormControls BuildForm(QWidget* form, double scale) {
     std::vector<QString> pages;
     for (const std::string_view caption : kPageCaptions) {
         pages.push_back(Caption(caption));
@@ -136,14 +139,14 @@ FormControls BuildForm(QWidget* form) {
     std::map<std::string_view, QWidget*> made;
     TabControl* tabs = nullptr;
     for (const ControlPlace& control : kControls) {
-        QWidget* widget = MakeControl(control, form, pages);
+        QWidget* widget = MakeControl(control, form, pages, scale);
         widget->setObjectName(Caption(control.name));
         made[control.name] = widget;
         if (control.kind == ControlKind::TabControl) {
             tabs = static_cast<TabControl*>(widget);
         }
         if (control.page == 0) {
-            widget->setGeometry(ToPixels(control.place));
+            widget->setGeometry(ToPixels(control.place, scale));
         }
     }
     // Page controls go onto their pages once the tab control exists, wherever it is listed.
@@ -153,7 +156,7 @@ FormControls BuildForm(QWidget* form) {
         }
     }
     ColourForm(form);
-    ChooseFont(form, made);
+    ChooseFont(form, made, scale);
     ChainFocus(made);
 
     FormControls c;

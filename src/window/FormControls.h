@@ -43,7 +43,8 @@ struct FormControls {
 };
 
 // Creates every control of the main window on `form`, with its name, caption, starting state,
-// place, colours and focus order. cmbMediaSize gets its entries but no selection yet.
-FormControls BuildForm(QWidget* form);
+// place, colours and focus order; places and font grow by `scale` (FontScale). cmbMediaSize
+// gets its entries but no selection yet.
+FormControls BuildForm(QWidget* form, double scale = 1);
 
 } // namespace vistrelle

@@ -8,6 +8,7 @@
 #include "window/BuildRunThread.h"
 #include "window/ControlTable.h"
 #include "window/FailureMessage.h"
+#include "window/FontScale.h"
 #include "window/FormColours.h"
 #include "window/LogModel.h"
 #include "window/LogView.h"
@@ -76,7 +77,9 @@ MainWindow::MainWindow(WindowServices services, QWidget* parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(RunTitle(RunProgress{}));
     setWindowIcon(ProgramIcon());
-    setFixedSize(ToPixels(kClientArea).size());
+    // A larger desktop font grows the whole layout with it, as a higher screen resolution does.
+    const double scale = FontScale(QApplication::font());
+    setFixedSize(ToPixels(kClientArea, scale).size());
 
     if (!services_.showFailure) {
         services_.showFailure = [this](const QString& message) {
@@ -87,7 +90,7 @@ MainWindow::MainWindow(WindowServices services, QWidget* parent)
         services_.endProgram = [](int status) { QCoreApplication::exit(status); };
     }
 
-    controls_ = BuildForm(this);
+    controls_ = BuildForm(this, scale);
     controls_.List1->setModel(log_);
     controls_.cmdStart->setProperty("Tag", QString());
     FollowControls();

@@ -7,8 +7,8 @@
 
 namespace vistrelle {
 
-TabControl::TabControl(const std::vector<QString>& pageCaptions, QWidget* parent)
-    : QTabWidget(parent), row_(new TabRow(this)) {
+TabControl::TabControl(const std::vector<QString>& pageCaptions, double scale, QWidget* parent)
+    : QTabWidget(parent), scale_(scale), row_(new TabRow(scale, this)) {
     setTabBar(row_);
     for (const QString& caption : pageCaptions) {
         auto* page = new QWidget(this);
@@ -25,7 +25,7 @@ QWidget* TabControl::Page(int number) const {
 
 void TabControl::Place(QWidget* control, int number, const TwipsRect& place) {
     control->setParent(Page(number));
-    placed_.push_back({control, ToPixels(place)});
+    placed_.push_back({control, ToPixels(place, scale_)});
     const QPoint origin = PageOrigin();
     control->setGeometry(placed_.back().place.translated(-origin));
 }

@@ -14,7 +14,9 @@ class TabRow;
 class TabControl : public QTabWidget {
     Q_OBJECT
 public:
-    TabControl(const std::vector<QString>& pageCaptions, QWidget* parent = nullptr);
+    // `scale` as for ToPixels: the places given to Place grow by it.
+    TabControl(const std::vector<QString>& pageCaptions, double scale = 1,
+               QWidget* parent = nullptr);
 
     // The page of number `number`, counted from 1.
     QWidget* Page(int number) const;
@@ -37,6 +39,7 @@ private:
 
     void PlaceAll();
 
+    double scale_;
     TabRow* row_;
     std::vector<QWidget*> pages_;
     std::vector<Placed> placed_;

@@ -2,7 +2,8 @@
 
 namespace vistrelle {
 
-TabRow::TabRow(QWidget* parent) : QTabBar(parent) {
+TabRow::TabRow(double scale, QWidget* parent)
+    : QTabBar(parent), height_(static_cast<int>(kHeight * scale + 0.5)) {
     setExpanding(false);
     setUsesScrollButtons(false);
     setElideMode(Qt::ElideRight);
@@ -17,12 +18,12 @@ void TabRow::SetRowWidth(int width) {
 QSize TabRow::tabSizeHint(int index) const {
     const int tabs = count();
     if (tabs == 0 || rowWidth_ <= 0) {
-        return QSize(QTabBar::tabSizeHint(index).width(), kHeight);
+        return QSize(QTabBar::tabSizeHint(index).width(), height_);
     }
     // The first tabs take the remainder, so the row is exactly as wide as asked.
     const int share = rowWidth_ / tabs;
     const int extra = index < rowWidth_ % tabs ? 1 : 0;
-    return QSize(share + extra, kHeight);
+    return QSize(share + extra, height_);
 }
 
 QSize TabRow::minimumTabSizeHint(int index) const {

@@ -9,10 +9,11 @@ namespace vistrelle {
 class TabRow : public QTabBar {
     Q_OBJECT
 public:
-    // Low enough that the pages start above the first row of controls placed on them.
+    // Low enough that the pages start above the first row of controls placed on them, at the
+    // layout's own scale.
     static constexpr int kHeight = 30;
 
-    explicit TabRow(QWidget* parent = nullptr);
+    explicit TabRow(double scale = 1, QWidget* parent = nullptr);
 
     // The width the tabs share.
     void SetRowWidth(int width);
@@ -23,6 +24,7 @@ protected:
 
 private:
     int rowWidth_ = 0;
+    int height_;
 };
 
 } // namespace vistrelle

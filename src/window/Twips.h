@@ -8,8 +8,10 @@ namespace vistrelle {
 // high-DPI scaling takes logical pixels on to the screen.
 inline constexpr int kTwipsPerPixel = 15;
 
-constexpr int Pixels(int twips) {
-    return twips / kTwipsPerPixel;
+// `scale` grows the layout with a larger desktop font (FontScale); 1 keeps it as it is.
+constexpr int Pixels(int twips, double scale = 1) {
+    return scale == 1 ? twips / kTwipsPerPixel
+                      : static_cast<int>(twips * scale / kTwipsPerPixel + 0.5);
 }
 
 struct TwipsRect {
@@ -19,8 +21,9 @@ struct TwipsRect {
     int height = 0;
 };
 
-inline QRect ToPixels(const TwipsRect& rect) {
-    return QRect(Pixels(rect.left), Pixels(rect.top), Pixels(rect.width), Pixels(rect.height));
+inline QRect ToPixels(const TwipsRect& rect, double scale = 1) {
+    return QRect(Pixels(rect.left, scale), Pixels(rect.top, scale), Pixels(rect.width, scale),
+                 Pixels(rect.height, scale));
 }
 
 } // namespace vistrelle
