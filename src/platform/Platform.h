@@ -160,7 +160,9 @@ struct DirectoryListing {
     std::vector<DirectoryEntry> entries; // regular files and folders only, unordered
 };
 
-// Lists one folder. Broken links, devices, sockets and the like are left out.
+// Lists one folder. Broken links, devices, sockets and the like are left out. Like IdentityOf,
+// LookOf, RequireFolder and the source of CopyFileReplacing, it takes a path of any length,
+// also one longer than the system's own limit for a path (a folder tree can be deeper).
 DirectoryListing ReadDirectory(const std::string& path);
 
 } // namespace vistrelle::platform

@@ -1,6 +1,7 @@
 // POSIX implementation of the platform layer (Linux, the BSDs, macOS).
 
 #include "CopyData.h"
+#include "LongPath.h"
 #include "TemporaryFile.h"
 #include "platform/Platform.h"
 #include "util/Failure.h"
@@ -75,7 +76,7 @@ const char* KindOf(mode_t mode) {
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    if (posix::StatAnyLength(path, info) != 0) {
         return std::nullopt;
     }
     return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
@@ -84,7 +85,7 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
 
 std::optional<FileLook> LookOf(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    if (posix::StatAnyLength(path, info) != 0) {
         return std::nullopt;
     }
     const auto nanoseconds = [](const timespec& time) {
@@ -148,7 +149,7 @@ void RequireFolder(const std::string& path) {
     if (path.empty()) {
         throw Failure(ENOENT, "No folder given (the field is empty)", path);
     }
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+    Descriptor fd(posix::OpenAnyLength(path, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() >= 0) {
         return;
     }
@@ -272,7 +273,7 @@ void WriteFileReplacing(const std::string& path, const std::vector<std::string_v
 bool CopyFileReplacing(const std::string& source, const std::string& target,
                        const CopyProgress& progress) {
     // Without blocking: opening a FIFO for reading would wait for a writer forever.
-    Descriptor from(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Descriptor from(posix::OpenAnyLength(source, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (from.get() < 0) {
         throw Failure::FromErrno(errno, source);
     }
@@ -384,8 +385,13 @@ bool IsTerminal(std::FILE* stream) {
 
 DirectoryListing ReadDirectory(const std::string& path) {
     DirectoryListing listing;
-    DIR* folder = ::opendir(path.c_str());
+    // Folders deeper than the system's path limit are read too, never skipped unseen.
+    const int opened = posix::OpenAnyLength(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* folder = opened < 0 ? nullptr : ::fdopendir(opened);
     if (folder == nullptr) {
+        if (opened >= 0) {
+            ::close(opened);
+        }
         return listing;
     }
     const int fd = ::dirfd(folder);
