@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs every test: a bounded fuzzing run of the page
 # builder, then every test in four builds, each one CMake workflow (configure, build, test):
 # debug with GCC, AddressSanitizer + UBSan, debug with Clang, and ThreadSanitizer. Warnings are
-# errors in all of them, and each runs the layout check (scripts/check-format.sh).
+# errors in all of them, and each runs the layout check (scripts/check-format.sh). Then the
+# Windows build, cross-compiled, with its tests under Wine (scripts/test-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,3 +20,8 @@ for workflow in dev asan clang tsan; do
     cmake --workflow --preset "$workflow"
     echo "=== ${workflow}: ${SECONDS} s"
 done
+
+echo "=== windows: cross build, tests under Wine"
+SECONDS=0
+scripts/test-windows.sh
+echo "=== windows: ${SECONDS} s"

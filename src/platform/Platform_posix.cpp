@@ -4,6 +4,7 @@
 #include "LongPath.h"
 #include "TemporaryFile.h"
 #include "platform/Platform.h"
+#include "platform/TemporaryNames.h"
 #include "util/Failure.h"
 
 #include <atomic>
@@ -349,7 +350,7 @@ FolderClaim::FolderClaim(const std::string& folder) {
         return; // nothing can be removed that cannot be listed
     }
     while (const dirent* entry = ::readdir(entries)) {
-        if (posix::IsTemporaryName(entry->d_name)) {
+        if (IsTemporaryName(entry->d_name)) {
             ::unlinkat(fd, entry->d_name, 0);
         }
     }

@@ -1,9 +1,14 @@
+#include "platform/Platform.h"
+#include "support/Portability.h"
 #include "support/RunFixture.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace vistrelle {
 namespace {
@@ -12,6 +17,17 @@ namespace {
 // system takes) with `file` at the bottom; returns the bottom file's full path.
 std::string DeepFile(const std::string& top, int depth, const std::string& contents) {
     const std::string name(200, 'd');
+#ifdef _WIN32
+    // Windows takes a path of up to 32,767 characters with the \\?\ prefix, which the
+    // platform layer gives every path.
+    std::string path = top;
+    for (int k = 0; k < depth; ++k) {
+        path += "\\" + name;
+    }
+    platform::CreateFolders(path);
+    platform::WriteFileReplacing(path + "\\deep.jpg", {contents});
+    return path + "\\deep.jpg";
+#else
     std::string path = top;
     int folder = ::open(top.c_str(), O_RDONLY | O_DIRECTORY);
     EXPECT_GE(folder, 0);
@@ -28,9 +44,13 @@ std::string DeepFile(const std::string& top, int depth, const std::string& conte
     ::close(fd);
     ::close(folder);
     return path + "/deep.jpg";
+#endif
 }
 
 TEST(DeepFoldersTest, FilesBelowThePathLimitAreFoundAndCopied) {
+    if (test::UnderWine()) {
+        GTEST_SKIP() << "Wine maps every path to a Linux path, which stops at 4,096 bytes";
+    }
     test::RunFixture run;
     run.dir.Write("src/top.jpg", "on top");
     const std::string deep = DeepFile(run.dir / "src", 30, "six thousand bytes down");

@@ -1,11 +1,16 @@
 #include "platform/Platform.h"
+#include "support/Portability.h"
 #include "support/RunFixture.h"
+#include "support/SystemErrors.h"
 #include "util/Failure.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace vistrelle {
 namespace {
@@ -32,7 +37,7 @@ TEST(FolderClaimTest, ASecondRunIntoAHeldFolderFailsAtOnceAndTouchesNothing) {
             run.Run();
             ADD_FAILURE() << "the run went through";
         } catch (const Failure& failure) {
-            EXPECT_EQ(failure.number(), EBUSY);
+            EXPECT_EQ(failure.number(), test::kErrorBusy);
             EXPECT_NE(failure.description().find("Another run"), std::string::npos);
             EXPECT_EQ(failure.subject(), run.dir / "out");
         }
@@ -41,6 +46,10 @@ TEST(FolderClaimTest, ASecondRunIntoAHeldFolderFailsAtOnceAndTouchesNothing) {
     EXPECT_EQ(FailureNumber(run), 0); // held no longer
 }
 
+#ifdef _WIN32
+POSIX_ONLY_TEST(FolderClaimTest, AHoldEndsWithItsProcessHoweverItEnds,
+                "fork and kill, which Windows does not have")
+#else
 TEST(FolderClaimTest, AHoldEndsWithItsProcessHoweverItEnds) {
     RunFixture run;
     run.dir.Write("src/a.jpg");
@@ -63,6 +72,7 @@ TEST(FolderClaimTest, AHoldEndsWithItsProcessHoweverItEnds) {
     ::close(ready[0]);
     ::close(ready[1]);
 }
+#endif
 
 TEST(FolderClaimTest, LeftoversOfKilledRunsGoAndNothingElse) {
     RunFixture run;
@@ -70,7 +80,9 @@ TEST(FolderClaimTest, LeftoversOfKilledRunsGoAndNothingElse) {
     const std::vector<std::string> kept = {
         ".vistrelle-0000abcd-0000001.tmp",   // one digit short
         ".vistrelle-0000abcd-00000001.tmp~", // not the pattern's end
-        ".vistrelle-0000ABCD-00000001.tmp",  // upper case is not ours
+#ifndef _WIN32 // one name with the leftover below where case is ignored
+        ".vistrelle-0000ABCD-00000001.tmp", // upper case is not ours
+#endif
         "holiday.tmp",
         ".hidden",
     };

@@ -1,4 +1,5 @@
 #include "platform/Platform.h"
+#include "support/Portability.h"
 #include "support/RunFixture.h"
 #include "support/TempDir.h"
 #include "util/Failure.h"
@@ -6,11 +7,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace vistrelle {
 namespace {
 
+#ifdef _WIN32
+POSIX_ONLY_TEST(FolderPathsTest, AddressPathsNeverStartWithTwoSeparators,
+                "two leading separators name a share on Windows, and stay")
+#else
 TEST(FolderPathsTest, AddressPathsNeverStartWithTwoSeparators) {
     const struct {
         const char* path;
@@ -29,7 +37,12 @@ TEST(FolderPathsTest, AddressPathsNeverStartWithTwoSeparators) {
         EXPECT_EQ(platform::AddressPath(c.path), c.address) << c.path;
     }
 }
+#endif
 
+#ifdef _WIN32
+POSIX_ONLY_TEST(FolderPathsTest, APageOfADoubleSlashSourceShowsOneSlash,
+                "two leading separators name a share on Windows, and stay")
+#else
 TEST(FolderPathsTest, APageOfADoubleSlashSourceShowsOneSlash) {
     test::RunFixture run;
     run.dir.Write("src/a.jpg");
@@ -39,7 +52,12 @@ TEST(FolderPathsTest, APageOfADoubleSlashSourceShowsOneSlash) {
     EXPECT_NE(page.find("src=\"" + run.src("a.jpg") + "\""), std::string::npos) << page;
     EXPECT_EQ(page.find("\"//"), std::string::npos) << page;
 }
+#endif
 
+#ifdef _WIN32
+POSIX_ONLY_TEST(FolderPathsTest, RelativePathsAreJoinedToTheCurrentFolderWithoutResolvingLinks,
+                "symbolic links that Wine cannot create, and the shell's PWD")
+#else
 TEST(FolderPathsTest, RelativePathsAreJoinedToTheCurrentFolderWithoutResolvingLinks) {
     test::TempDir dir;
     std::filesystem::create_directory_symlink(dir.MakeFolder("real"), dir / "link");
@@ -67,7 +85,12 @@ TEST(FolderPathsTest, RelativePathsAreJoinedToTheCurrentFolderWithoutResolvingLi
     ::setenv("PWD", previousShellName.c_str(), 1);
     ASSERT_EQ(::chdir(before.c_str()), 0);
 }
+#endif
 
+#ifdef _WIN32
+POSIX_ONLY_TEST(FolderPathsTest, ADanglingOutputLinkIsCalledWhatItIs,
+                "symbolic links, which Wine cannot create")
+#else
 TEST(FolderPathsTest, ADanglingOutputLinkIsCalledWhatItIs) {
     test::TempDir dir;
     std::filesystem::create_symlink(dir / "nowhere", dir / "out");
@@ -81,6 +104,7 @@ TEST(FolderPathsTest, ADanglingOutputLinkIsCalledWhatItIs) {
     }
     EXPECT_FALSE(test::Exists(dir / "nowhere"));
 }
+#endif
 
 } // namespace
 } // namespace vistrelle

@@ -1,6 +1,26 @@
 // The files made ahead for page writes (POSIX, where the system has unnamed files): they only
 // ever save time, whatever happens to the folder they were made for.
 
+#ifdef _WIN32
+#include "support/Portability.h"
+
+namespace vistrelle {
+namespace {
+
+POSIX_ONLY_TEST(UnnamedFilesTest, FilesMadeAheadAreLetGoOfWhenNobodyWrites,
+                "unnamed files (O_TMPFILE), which Windows does not have")
+POSIX_ONLY_TEST(UnnamedFilesTest, AForkedChildWritesPagesOfItsOwn,
+                "unnamed files (O_TMPFILE), which Windows does not have")
+POSIX_ONLY_TEST(UnnamedFilesTest, AFolderNowOnAnotherFileSystemStillGetsItsPage,
+                "unnamed files (O_TMPFILE), which Windows does not have")
+POSIX_ONLY_TEST(UnnamedFilesTest, ADiskShortOfInodesGetsThemBackFromTheFilesMadeAhead,
+                "unnamed files (O_TMPFILE), which Windows does not have")
+
+} // namespace
+} // namespace vistrelle
+
+#else
+
 #include "platform/Platform.h"
 #include "support/ScratchFileSystem.h"
 #include "support/TempDir.h"
@@ -159,3 +179,5 @@ TEST(UnnamedFilesTest, ADiskShortOfInodesGetsThemBackFromTheFilesMadeAhead) {
 
 } // namespace
 } // namespace vistrelle
+
+#endif

@@ -173,15 +173,15 @@ TEST(FailureTest, AFailureSaysWhichStepOfTheRunFailed) {
         int number;
     } cases[] = {
         {"the output folder is a file", [](RunFixture& run) { run.dir.Write("out", "a file"); },
-         RunStep::CreatingOutputFolder, ENOTDIR},
+         RunStep::CreatingOutputFolder, test::kErrorNotAFolder},
         {"a blank output folder", [](RunFixture& run) { run.settings.Set(TextField::Text2, "  "); },
-         RunStep::CreatingOutputFolder, ENOENT},
+         RunStep::CreatingOutputFolder, test::kErrorEmptyPath},
         {"a page name taken by a folder",
          [](RunFixture& run) { run.dir.MakeFolder("out/show0.html"); }, RunStep::WritingPage,
-         EISDIR},
+         test::kErrorIsAFolder},
         {"the closing page's name taken by a folder",
          [](RunFixture& run) { run.dir.MakeFolder("out/show1.html"); }, RunStep::WritingPage,
-         EISDIR},
+         test::kErrorIsAFolder},
         {"a media file that is gone when it is copied",
          [](RunFixture& run) {
              run.settings.Set(CheckBox::chkCopyImages, 1);
@@ -190,7 +190,7 @@ TEST(FailureTest, AFailureSaysWhichStepOfTheRunFailed) {
                  return true;
              };
          },
-         RunStep::CopyingMediaFile, ENOENT},
+         RunStep::CopyingMediaFile, test::kErrorNotFound},
     };
     for (const auto& c : cases) {
         RunFixture run;
@@ -217,16 +217,19 @@ TEST(FailureTest, ASourceThatIsNoReadableFolderFailsBeforeAnyPage) {
         int number;
         const char* says; // in the description
     } cases[] = {
-        {"missing", [](RunFixture& run) { return run.dir / "mistyped"; }, ENOENT, ""},
-        {"empty field", [](RunFixture&) { return std::string(" "); }, ENOENT, "empty"},
-        {"a file", [](RunFixture& run) { return run.dir.Write("pictures.jpg"); }, ENOTDIR,
-         "regular file"},
+        {"missing", [](RunFixture& run) { return run.dir / "mistyped"; }, test::kErrorNotFound, ""},
+        {"empty field", [](RunFixture&) { return std::string(" "); }, test::kErrorEmptyPath,
+         "empty"},
+        {"a file", [](RunFixture& run) { return run.dir.Write("pictures.jpg"); },
+         test::kErrorNotADirectory, "regular file"},
+#ifndef _WIN32 // Wine cannot create symbolic links
         {"a dangling link",
          [](RunFixture& run) {
              std::filesystem::create_symlink(run.dir / "gone", run.dir / "link");
              return run.dir / "link";
          },
          ENOENT, "does not exist"},
+#endif
     };
     for (const auto& c : cases) {
         RunFixture run;
@@ -241,7 +244,7 @@ TEST(FailureTest, ASourceThatIsNoReadableFolderFailsBeforeAnyPage) {
             EXPECT_EQ(failure.step(), RunStep::SearchingSourceFolder) << c.what;
             EXPECT_NE(failure.description().find(c.says), std::string::npos)
                 << c.what << ": " << failure.description();
-            EXPECT_EQ(failure.subject(), c.number == ENOENT && source == " " ? "" : source);
+            EXPECT_EQ(failure.subject(), source == " " ? "" : source);
         }
         EXPECT_TRUE(run.log.lines.empty()) << c.what;
         EXPECT_EQ(test::ListFolder(run.out()), std::vector<std::string>{"show0.html"}) << c.what;
@@ -249,6 +252,10 @@ TEST(FailureTest, ASourceThatIsNoReadableFolderFailsBeforeAnyPage) {
     }
 }
 
+#ifdef _WIN32
+POSIX_ONLY_TEST(FailureTest, AnUnreadableSourceFolderFailsBeforeAnyPage,
+                "mode bits and another user, which Windows does not have")
+#else
 TEST(FailureTest, AnUnreadableSourceFolderFailsBeforeAnyPage) {
     RunFixture run;
     run.dir.Write("src/a.jpg");
@@ -258,6 +265,7 @@ TEST(FailureTest, AnUnreadableSourceFolderFailsBeforeAnyPage) {
     EXPECT_EQ(result, EACCES);
     EXPECT_FALSE(test::Exists(run.out("show0.html")));
 }
+#endif
 
 TEST(FailureTest, AnExistingFolderWithoutMediaIsARunOfNoFiles) {
     RunFixture run;

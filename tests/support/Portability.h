@@ -14,3 +14,11 @@
     TEST(suite, name) {                                                                            \
         GTEST_SKIP() << reason;                                                                    \
     }
+
+namespace vistrelle::test {
+
+// Whether this Windows program runs under Wine (never on other systems): Wine maps every
+// path to one of the Linux file system, which has limits of its own.
+bool UnderWine();
+
+} // namespace vistrelle::test

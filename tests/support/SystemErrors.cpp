@@ -14,6 +14,10 @@ namespace vistrelle::test {
 const int kErrorNotFound = ERROR_FILE_NOT_FOUND;
 const int kErrorNotAFolder = ERROR_ALREADY_EXISTS;
 const int kErrorFileAbove = ERROR_PATH_NOT_FOUND;
+const int kErrorEmptyPath = ERROR_PATH_NOT_FOUND;
+const int kErrorBusy = ERROR_BUSY;
+const int kErrorNotADirectory = ERROR_DIRECTORY;
+const int kErrorIsAFolder = ERROR_ACCESS_DENIED;
 
 std::string SystemDescription(int number) {
     // English texts only through the narrow call are enough for a comparison of ASCII texts;
@@ -36,6 +40,10 @@ std::string SystemDescription(int number) {
 const int kErrorNotFound = ENOENT;
 const int kErrorNotAFolder = ENOTDIR;
 const int kErrorFileAbove = ENOTDIR;
+const int kErrorEmptyPath = ENOENT;
+const int kErrorBusy = EBUSY;
+const int kErrorNotADirectory = ENOTDIR;
+const int kErrorIsAFolder = EISDIR;
 
 std::string SystemDescription(int number) {
     return std::strerror(number);

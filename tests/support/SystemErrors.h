@@ -11,6 +11,14 @@ namespace vistrelle::test {
 extern const int kErrorNotFound;
 // A file stands where a folder is to be made.
 extern const int kErrorNotAFolder;
+// Something other than a folder where a folder is to be read.
+extern const int kErrorNotADirectory;
+// Another run holds the folder.
+extern const int kErrorBusy;
+// An empty path.
+extern const int kErrorEmptyPath;
+// A folder stands where a file is to be written (Windows says "access is denied").
+extern const int kErrorIsAFolder;
 // A file stands where a parent folder of the path should be (Windows says "path not found").
 extern const int kErrorFileAbove;
 

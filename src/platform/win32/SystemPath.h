@@ -43,6 +43,9 @@ inline std::wstring FullPathOf(const std::wstring& relative) {
 // with \\?\ or \\.\ is taken as it is.
 inline std::wstring SystemPath(std::string_view utf8) {
     std::wstring path = Wide(utf8);
+    if (path.empty()) {
+        return path; // names nothing: the system reports on it as it is
+    }
     if (path.size() >= 4 && detail::IsSlash(path[0]) && detail::IsSlash(path[1]) &&
         (path[2] == L'?' || path[2] == L'.') && detail::IsSlash(path[3])) {
         return path;

@@ -4,24 +4,26 @@
 
 #include "SystemError.h"
 #include "SystemPath.h"
+#include "platform/TemporaryNames.h"
 
 #include <atomic>
-#include <cwchar>
+#include <cstdio>
 #include <string>
 #include <windows.h>
 
 namespace vistrelle::platform::win32 {
 
 // A new name beside `target` (the same folder, so the final move is one step on one volume),
-// kept short so that a target whose name is near the length limit still gets one.
+// of the fixed pattern of TemporaryNames.h.
 inline std::wstring TemporaryName(const std::wstring& target) {
     static std::atomic<unsigned> counter{0};
     static const unsigned process = ::GetCurrentProcessId();
     const std::size_t slash = target.find_last_of(L'\\');
-    wchar_t name[40];
-    std::swprintf(name, sizeof name / sizeof name[0], L".vistrelle-%x-%x.tmp", process,
-                  counter.fetch_add(1));
-    return target.substr(0, slash + 1) + name;
+    char name[40];
+    std::snprintf(name, sizeof name, "%.*s%08x-%08x%.*s", static_cast<int>(kTemporaryPrefix.size()),
+                  kTemporaryPrefix.data(), process, counter.fetch_add(1),
+                  static_cast<int>(kTemporarySuffix.size()), kTemporarySuffix.data());
+    return target.substr(0, slash + 1) + Wide(name);
 }
 
 // A file written under a temporary name beside the target and moved over it in one step

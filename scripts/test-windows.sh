@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The Windows build: the core, vistrelle-cli.exe and the tests cross-compiled with mingw-w64
+# (the windows preset), the tests run under Wine in a Wine prefix of the build's own.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+export WINEPREFIX="$PWD/build/windows/wine"
+export WINEDEBUG=-all
+mkdir -p "$WINEPREFIX"
+
+# One Wine server for the whole run, with Wine's own services started before anything else:
+# otherwise every test program pays for starting them, and services that a test starts keep
+# CTest's output pipes open, so CTest waits for them forever. The first start also makes the
+# prefix.
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+wine wineboot </dev/null >/dev/null 2>&1
+
+cmake --workflow --preset windows

@@ -1,0 +1,89 @@
+// The Windows side of checking and completing the folders a run is given.
+
+#include "SystemError.h"
+#include "SystemPath.h"
+#include "WideText.h"
+#include "platform/Platform.h"
+#include "util/Failure.h"
+
+#include <string>
+#include <windows.h>
+
+namespace vistrelle::platform {
+
+void RequireFolder(const std::string& path) {
+    if (path.empty()) {
+        throw Failure(ERROR_PATH_NOT_FOUND, "No folder given (the field is empty)", path);
+    }
+    const std::wstring system = win32::SystemPath(path);
+    // Opened only to ask about it, following links; no sharing mode stands in the way.
+    win32::Handle folder(::CreateFileW(system.c_str(), FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                       nullptr));
+    if (!folder.valid()) {
+        const DWORD error = ::GetLastError();
+        const DWORD own = ::GetFileAttributesW(system.c_str());
+        if ((error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) &&
+            own != INVALID_FILE_ATTRIBUTES && (own & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            throw Failure(static_cast<int>(error), "A link to a path that does not exist", path);
+        }
+        throw win32::SystemFailure(error, path);
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(folder.get(), &info)) {
+        throw win32::LastFailure(path);
+    }
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        throw Failure(ERROR_DIRECTORY, "Not a directory but a regular file", path);
+    }
+    // Listable: a folder that may not be read fails here, before any page is written.
+    WIN32_FIND_DATAW entry{};
+    std::wstring pattern = system;
+    if (pattern.back() != L'\\') {
+        pattern += L'\\';
+    }
+    pattern += L'*';
+    const HANDLE find = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
+                                           FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND) { // an empty drive's root has no entry at all
+            throw win32::SystemFailure(error, path);
+        }
+        return;
+    }
+    ::FindClose(find);
+}
+
+std::string AbsolutePath(const std::string& path) {
+    const auto slash = [](char c) { return c == '\\' || c == '/'; };
+    const bool drive = path.size() >= 2 && path[1] == ':' &&
+                       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    if (path.empty() || (drive && path.size() >= 3 && slash(path[2])) ||
+        (path.size() >= 2 && slash(path[0]) && slash(path[1]))) {
+        return path; // "C:\...", "\\server\share\..." and "\\?\..." are absolute already
+    }
+    // The current folder of the drive named ("C:Pics"), the root of the current drive
+    // ("\Pics"), or the current folder; the rest is joined as text, "." and ".." as they are.
+    const std::wstring base =
+        drive ? win32::Wide(path.substr(0, 2)) : (slash(path[0]) ? L"\\" : L".");
+    const DWORD needed = ::GetFullPathNameW(base.c_str(), 0, nullptr, nullptr);
+    std::wstring full(needed, L'\0');
+    const DWORD got =
+        needed == 0 ? 0 : ::GetFullPathNameW(base.c_str(), needed, full.data(), nullptr);
+    if (got == 0 || got >= needed) {
+        throw win32::LastFailure(".");
+    }
+    full.resize(got);
+    const std::string rest = path.substr(drive ? 2 : (slash(path[0]) ? 1 : 0));
+    return rest.empty() ? win32::Utf8(full)
+                        : JoinPath(WithoutTrailingSeparators(win32::Utf8(full)), rest);
+}
+
+std::string AddressPath(const std::string& path) {
+    // Two leading separators name a share (\\server\share), which a browser reads as the same.
+    return path;
+}
+
+} // namespace vistrelle::platform

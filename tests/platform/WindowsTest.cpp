@@ -1,0 +1,251 @@
+// What only Windows has: drive letters, UNC shares and the \\?\ prefix, names that differ only
+// in case, device names, paths past 260 characters, files that another program holds open,
+// and the system's own error texts. Elsewhere the cases are listed as skipped.
+
+#include "support/Portability.h"
+#include "support/RunFixture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include "platform/Platform.h"
+#include "platform/win32/SystemPath.h"
+#include "platform/win32/WideText.h"
+#include "util/Failure.h"
+
+#include <filesystem>
+#include <windows.h>
+#endif
+
+namespace vistrelle {
+namespace {
+
+#ifndef _WIN32
+
+constexpr const char* kWindowsOnly = "a case of Windows' own paths and file system";
+// clang-format off
+#define WINDOWS_ONLY_TEST(suite, name) TEST(suite, name) { GTEST_SKIP() << kWindowsOnly; }
+// clang-format on
+
+WINDOWS_ONLY_TEST(WindowsTest, PathsGoToTheSystemAbsoluteAndWithTheLongPathPrefix)
+WINDOWS_ONLY_TEST(WindowsTest, RelativeFoldersAreJoinedToTheCurrentFolderAndSharesStay)
+WINDOWS_ONLY_TEST(WindowsTest, NamesCrossTheBoundaryUnchangedInAnyScript)
+WINDOWS_ONLY_TEST(WindowsTest, DeviceNamesAndTrailingDotsAreSpecial)
+WINDOWS_ONLY_TEST(WindowsTest, CopiesThatDifferOnlyInCaseGetTwoNames)
+WINDOWS_ONLY_TEST(WindowsTest, AMediaFileCalledAuxIsCopiedUnderAnotherName)
+WINDOWS_ONLY_TEST(WindowsTest, PathsLongerThan260CharactersWork)
+WINDOWS_ONLY_TEST(WindowsTest, AMediaFileHeldOpenByAnotherProgram)
+WINDOWS_ONLY_TEST(WindowsTest, AFailureCarriesTheSystemsNumberTextAndPath)
+
+#else
+
+using test::ReadFile;
+using test::RunFixture;
+
+TEST(WindowsTest, PathsGoToTheSystemAbsoluteAndWithTheLongPathPrefix) {
+    const struct {
+        const char* path;
+        const wchar_t* system;
+    } cases[] = {
+        {"C:\\Pics\\beach.jpg", L"\\\\?\\C:\\Pics\\beach.jpg"},
+        {"c:/Pics//a/./b/../party.avi", L"\\\\?\\c:\\Pics\\a\\party.avi"},
+        {"C:\\Pics\\name. . ", L"\\\\?\\C:\\Pics\\name"}, // as Windows drops them
+        {"C:\\", L"\\\\?\\C:\\"},
+        {"C:\\..\\..", L"\\\\?\\C:\\"},
+        {"\\\\server\\share\\Pics", L"\\\\?\\UNC\\server\\share\\Pics"},
+        {"//server/share/Pics/../Out", L"\\\\?\\UNC\\server\\share\\Out"},
+        {"\\\\?\\C:\\as is\\.", L"\\\\?\\C:\\as is\\."},
+        {"", L""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::win32::SystemPath(c.path), c.system) << c.path;
+    }
+    // A relative path is taken from the current folder, and shown without the prefix.
+    wchar_t current[MAX_PATH];
+    ASSERT_GT(::GetCurrentDirectoryW(MAX_PATH, current), 0u);
+    const std::wstring relative = platform::win32::SystemPath("Pics\\a.jpg");
+    EXPECT_EQ(platform::win32::ShownPath(relative),
+              JoinPath(platform::win32::Utf8(current), "Pics\\a.jpg"));
+    EXPECT_EQ(platform::win32::ShownPath(L"\\\\?\\UNC\\server\\share\\Pics"),
+              "\\\\server\\share\\Pics");
+}
+
+TEST(WindowsTest, RelativeFoldersAreJoinedToTheCurrentFolderAndSharesStay) {
+    wchar_t current[MAX_PATH];
+    ASSERT_GT(::GetCurrentDirectoryW(MAX_PATH, current), 0u);
+    const std::string here = platform::win32::Utf8(current);
+    const struct {
+        const char* path;
+        std::string absolute;
+    } cases[] = {
+        {"pics", JoinPath(here, "pics")},
+        {".\\pics\\..\\x", JoinPath(here, ".\\pics\\..\\x")},
+        {"C:\\Pics", "C:\\Pics"},
+        {"\\\\server\\share\\Pics", "\\\\server\\share\\Pics"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::AbsolutePath(c.path), c.absolute) << c.path;
+    }
+    // A share's two separators are its own, in a page's address too.
+    EXPECT_EQ(platform::AddressPath("\\\\server\\share\\a.jpg"), "\\\\server\\share\\a.jpg");
+}
+
+TEST(WindowsTest, NamesCrossTheBoundaryUnchangedInAnyScript) {
+    using platform::win32::Utf8;
+    using platform::win32::Wide;
+    const std::string names[] = {"beach.jpg", "Zo\xC3\xAB", "\xE5\x86\x99\xE7\x9C\x9F.jpg",
+                                 "film \xF0\x9F\x8E\x9E.png"};
+    for (const auto& name : names) {
+        EXPECT_EQ(Utf8(Wide(name)), name);
+    }
+    EXPECT_EQ(Wide("\xE5\x86\x99"), L"\x5199");
+    EXPECT_EQ(Wide("\xF0\x9F\x8E\x9E"), L"\xD83C\xDF9E");
+    // A name of 16-bit units that is no valid UTF-16 still comes back to itself.
+    const std::wstring lone = L"a\xD800z";
+    EXPECT_EQ(Wide(Utf8(lone)), lone);
+    // Bytes that are not UTF-8 become the replacement character.
+    EXPECT_EQ(Wide("caf\xE9"), L"caf\xFFFD");
+}
+
+TEST(WindowsTest, DeviceNamesAndTrailingDotsAreSpecial) {
+    const struct {
+        const char* name;
+        bool special;
+    } cases[] = {
+        {"aux.jpg", true},         {"AUX", true},        {"Con.tar.gz", true},
+        {"nul .png", true},        {"com1.jpg", true},   {"LPT9.bmp", true},
+        {"com\xC2\xB9.gif", true}, {"name.", true},      {"name ", true},
+        {"auxiliary.jpg", false},  {"com0.jpg", false},  {"com10.jpg", false},
+        {"a.aux", false},          {"beach.jpg", false}, {".hidden.png", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::IsSpecialName(c.name), c.special) << c.name;
+    }
+}
+
+TEST(WindowsTest, CopiesThatDifferOnlyInCaseGetTwoNames) {
+    RunFixture run;
+    run.dir.Write("src/a/Beach.jpg", "upper");
+    run.dir.Write("src/b/beach.JPG", "lower");
+    run.settings.Set(CheckBox::chkCopyImages, 1);
+    run.settings.Set(CheckBox::chkSubdirs, 1);
+    run.Run();
+    EXPECT_EQ(ReadFile(run.out("Beach.jpg")), "upper");
+    EXPECT_EQ(ReadFile(run.out("beach (2).JPG")), "lower");
+    EXPECT_NE(ReadFile(run.out("show1.html")).find("src=\"" + run.out("beach (2).JPG") + "\""),
+              std::string::npos);
+}
+
+// Made with the prefix, which keeps the name as it is.
+void WriteLiterally(const std::string& path, const std::string& data) {
+    const HANDLE file = ::CreateFileW(platform::win32::SystemPath(path).c_str(), GENERIC_WRITE, 0,
+                                      nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    DWORD written = 0;
+    ::WriteFile(file, data.data(), static_cast<DWORD>(data.size()), &written, nullptr);
+    ::CloseHandle(file);
+}
+
+TEST(WindowsTest, AMediaFileCalledAuxIsCopiedUnderAnotherName) {
+    RunFixture run;
+    run.dir.MakeFolder("src");
+    WriteLiterally(run.src("aux.jpg"), "not a device");
+    run.settings.Set(CheckBox::chkCopyImages, 1);
+    run.Run();
+    EXPECT_EQ(run.log.lines.at(11), "aux (2).jpg -> show0.html");
+    EXPECT_EQ(ReadFile(run.out("aux (2).jpg")), "not a device");
+    EXPECT_NE(ReadFile(run.out("show0.html")).find("src=\"" + run.out("aux (2).jpg") + "\""),
+              std::string::npos);
+    // Removed with the prefix too: the temporary folder's clean-up would open the device.
+    EXPECT_TRUE(::DeleteFileW(platform::win32::SystemPath(run.src("aux.jpg")).c_str()));
+}
+
+TEST(WindowsTest, PathsLongerThan260CharactersWork) {
+    RunFixture run;
+    std::string deep;
+    for (int k = 0; k < 6; ++k) {
+        deep += "/" + std::string(48, static_cast<char>('a' + k));
+    }
+    const std::string source = run.src(deep.substr(1));
+    const std::string output = run.out(deep.substr(1));
+    ASSERT_GT(source.size(), 300u);
+    platform::CreateFolders(source);
+    platform::WriteFileReplacing(JoinPath(source, "beach.jpg"), {"long way"});
+    run.settings.Set(TextField::Text1, source);
+    run.settings.Set(TextField::Text2, output);
+    run.settings.Set(CheckBox::chkCopyImages, 1);
+    run.Run();
+    // Read back through the prefix: without it the C runtime stops at 260 characters.
+    const auto read = [](const std::string& path) { return ReadFile("\\\\?\\" + path); };
+    EXPECT_EQ(read(JoinPath(output, "beach.jpg")), "long way");
+    EXPECT_NE(read(JoinPath(output, "show0.html")).find(JoinPath(output, "beach.jpg")),
+              std::string::npos);
+    EXPECT_EQ(read(JoinPath(output, "show1.html")).size(), 197u);
+}
+
+TEST(WindowsTest, AMediaFileHeldOpenByAnotherProgram) {
+    // Sharing modes belong to each open handle, so a handle of this test stands for another
+    // program: a viewer that lets others read, and a program that shares the file with nobody.
+    for (const DWORD sharing : {DWORD{FILE_SHARE_READ}, DWORD{0}}) {
+        RunFixture run;
+        const std::string picture = run.dir.Write("src/a.jpg", "held");
+        run.settings.Set(CheckBox::chkCopyImages, 1);
+        const HANDLE held = ::CreateFileW(platform::win32::SystemPath(picture).c_str(),
+                                          GENERIC_READ | GENERIC_WRITE, sharing, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        if (sharing != 0) {
+            EXPECT_NO_THROW(run.Run());
+            EXPECT_EQ(ReadFile(run.out("a.jpg")), "held");
+        } else {
+            try {
+                run.Run();
+                ADD_FAILURE() << "no failure";
+            } catch (const Failure& failure) {
+                EXPECT_EQ(failure.number(), ERROR_SHARING_VIOLATION);
+                EXPECT_EQ(failure.subject(), picture);
+            }
+            // Nothing half-made is left: no copy, no temporary file, no page.
+            EXPECT_EQ(test::ListFolder(run.out()), std::vector<std::string>{});
+        }
+        ::CloseHandle(held);
+    }
+}
+
+TEST(WindowsTest, AFailureCarriesTheSystemsNumberTextAndPath) {
+    RunFixture run;
+    run.dir.Write("src/a.jpg");
+    run.dir.Write("src/sub/b.jpg");
+    run.settings.Set(CheckBox::chkCopyImages, 1);
+    run.settings.Set(CheckBox::chkSubdirs, 1);
+    // The sub-folder goes after the first page: its picture's path then leads nowhere.
+    run.yield.onYield = [&](YieldPoint point, std::size_t) {
+        if (point == YieldPoint::AfterPage) {
+            std::filesystem::remove_all(test::NativePath(run.src("sub")));
+        }
+        return true;
+    };
+    const std::string gone = run.src("sub/b.jpg");
+    try {
+        run.Run();
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.number(), ERROR_PATH_NOT_FOUND);
+        EXPECT_EQ(failure.subject(), gone);
+        // "Error 3: The system cannot find the path specified. (C:\...\b.jpg)", in the
+        // system's own words, which Wine words its own way.
+        const std::string message = failure.what();
+        EXPECT_EQ(message.rfind("Error 3: ", 0), 0u) << message;
+        EXPECT_EQ(message.substr(message.size() - gone.size() - 3), " (" + gone + ")");
+        EXPECT_GT(failure.description().size(), 5u);
+        EXPECT_EQ(failure.description().find_first_of("\r\n"), std::string::npos);
+    }
+    EXPECT_EQ(test::ListFolder(run.out()), (std::vector<std::string>{"a.jpg", "show0.html"}));
+}
+
+#endif
+
+} // namespace
+} // namespace vistrelle
