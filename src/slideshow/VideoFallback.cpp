@@ -7,11 +7,13 @@ namespace vistrelle {
 namespace {
 
 // Runs where the fallback is what the browser shows (a browser that runs the player object
-// does not lay it out, and an old one has no HTML5 media): playback with sound is tried first,
-// and a browser that refuses to start sound without a click gets the clip muted, so the show
-// never waits for a blocked start. A clip that cannot play shows the note and, when the note
-// carries a time, moves on by the same refresh that a picture page uses. The next page is the
-// note's last link, so the script holds nothing of the slide.
+// does not lay it out, and an old one has no HTML5 media). It starts at the page's load, or as
+// soon as the player gets its place on the page if the browser decides on the fallback only
+// later. Playback with sound is tried first, and a browser that refuses to start sound without
+// a click gets the clip muted, so the show never waits for a blocked start. A clip that cannot
+// play shows the note and, when the note carries a time, moves on by the same refresh that a
+// picture page uses. The next page is the note's last link, so the script holds nothing of
+// the slide.
 constexpr std::string_view kScript =
     "<script>(function () {"
     "var video = document.getElementById(\"VideoFallback\");"
@@ -20,6 +22,7 @@ constexpr std::string_view kScript =
     "var links = note.getElementsByTagName(\"a\");"
     "var next = links[links.length - 1];"
     "var failed = false;"
+    "var started = false;"
     "function fail() {"
     "if (failed) return;"
     "failed = true;"
@@ -33,8 +36,9 @@ constexpr std::string_view kScript =
     "}"
     "video.addEventListener(\"ended\", function () { location.href = next.href; });"
     "video.addEventListener(\"error\", fail);"
-    "window.addEventListener(\"load\", function () {"
-    "if (!video.getClientRects().length) return;"
+    "function start() {"
+    "if (started || !video.getClientRects().length) return;"
+    "started = true;"
     "var playing = video.play();"
     "if (!playing) return;"
     "playing.catch(function (error) {"
@@ -42,7 +46,9 @@ constexpr std::string_view kScript =
     "video.muted = true;"
     "video.play().catch(fail);"
     "});"
-    "});"
+    "}"
+    "window.addEventListener(\"load\", start);"
+    "if (window.ResizeObserver) new ResizeObserver(start).observe(video);"
     "})();</script>";
 
 } // namespace

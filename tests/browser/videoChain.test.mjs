@@ -18,7 +18,24 @@ const clipSeconds = 2;
 const pageTimeoutMs = 20_000;
 
 // What a video page shows once the browser has either started the clip or given up on it.
-function videoOutcome(page) {
+async function videoOutcome(page) {
+    try {
+        return await settledVideo(page);
+    } catch (error) {
+        // Say what the player was doing, so a stall can be told from a slow start.
+        const state = await page.evaluate(() => {
+            const video = document.getElementById('VideoFallback');
+            return video && {
+                readyState: video.readyState, networkState: video.networkState,
+                paused: video.paused, currentTime: video.currentTime, error: video.error?.code,
+                muted: video.muted, laidOut: video.getClientRects().length > 0,
+            };
+        }).catch((why) => `unknown (${why.message})`);
+        throw new Error(`${error.message}; the player: ${JSON.stringify(state)}`);
+    }
+}
+
+function settledVideo(page) {
     return page.waitFor(() => {
         const video = document.getElementById('VideoFallback');
         const note = document.getElementById('VideoNote');

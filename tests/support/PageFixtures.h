@@ -88,6 +88,7 @@ inline std::string VideoFallback(const std::string& address, const std::string& 
            "var links = note.getElementsByTagName(\"a\");"
            "var next = links[links.length - 1];"
            "var failed = false;"
+           "var started = false;"
            "function fail() {"
            "if (failed) return;"
            "failed = true;"
@@ -101,8 +102,9 @@ inline std::string VideoFallback(const std::string& address, const std::string& 
            "}"
            "video.addEventListener(\"ended\", function () { location.href = next.href; });"
            "video.addEventListener(\"error\", fail);"
-           "window.addEventListener(\"load\", function () {"
-           "if (!video.getClientRects().length) return;"
+           "function start() {"
+           "if (started || !video.getClientRects().length) return;"
+           "started = true;"
            "var playing = video.play();"
            "if (!playing) return;"
            "playing.catch(function (error) {"
@@ -110,7 +112,9 @@ inline std::string VideoFallback(const std::string& address, const std::string& 
            "video.muted = true;"
            "video.play().catch(fail);"
            "});"
-           "});"
+           "}"
+           "window.addEventListener(\"load\", start);"
+           "if (window.ResizeObserver) new ResizeObserver(start).observe(video);"
            "})();</script>";
 }
 
