@@ -122,6 +122,30 @@ private:
     }
 
 private slots:
+    // The window always writes the HTML5 player into video pages, and finds today's formats
+    // only with their box ticked.
+    void videoPagesHoldTheFallbackAndTodaysFormatsAreAskedFor() {
+        Folders f;
+        f.Write("src/clip.mov");
+        f.Write("src/phone.mp4");
+        test::WindowHarness h;
+        h.Open().show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+        SetFolders(h, f.Path("src"), f.Path("out"));
+        QVERIFY(ClickAndWait(h));
+        QCOMPARE(f.List("out"), QStringList({"show0.html", "show1.html"}));
+        const std::string page = Folders::Read(f.Path("out/show0.html"));
+        QVERIFY(page.find("<video id=\"VideoFallback\" src=\"" + f.Path("src/clip.mov") + "\"") !=
+                std::string::npos);
+        QVERIFY(page.find("</script></OBJECT>") != std::string::npos);
+
+        Box(h, "chkModernFormats")->setChecked(true);
+        QVERIFY(ClickAndWait(h));
+        QCOMPARE(f.List("out"), QStringList({"show0.html", "show1.html", "show2.html"}));
+        QVERIFY(Folders::Read(f.Path("out/show1.html")).find("phone.mp4</title>") !=
+                std::string::npos);
+    }
+
     void aWholeRunAndASecondOne() {
         Folders f;
         for (const char* name : {"a.png", "b.gif", "c.jpg"}) {
