@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
@@ -300,6 +302,58 @@ TEST(CliProcessTest, ClassicPagesLeaveTheVideoFallbackOut) {
     const std::size_t fallback = page.find("<video id=\"VideoFallback\"");
     ASSERT_NE(fallback, std::string::npos);
     EXPECT_EQ(page.substr(0, fallback) + page.substr(page.rfind("</OBJECT>")), classic);
+}
+
+// The worked examples of the page format, with their own paths: on Windows the pages name
+// C:\Pics\beach.jpg and C:\Pics\party.avi exactly so. Made under Wine only, where drive C: is
+// the test's own; on Windows itself C:\Pics would be the user's.
+TEST(CliProcessTest, TheWorkedExamplesWithTheirOwnWindowsPaths) {
+#ifndef _WIN32
+    GTEST_SKIP() << "the examples' C:\\Pics is a Windows path";
+#else
+    if (!test::UnderWine()) {
+        GTEST_SKIP() << "C:\\Pics belongs to the user on Windows itself";
+    }
+    namespace fs = std::filesystem;
+    TempDir scratch;
+    const fs::path pics = "C:\\Pics";
+    const fs::path out = "C:\\Pics-slideshow";
+    std::error_code ignored;
+    fs::remove_all(pics, ignored);
+    fs::remove_all(out, ignored);
+    fs::create_directory(pics);
+    // Pattern order: gif, jpg, avi, mov, mpg; so beach.jpg is slide 2 and party.avi slide 3.
+    for (const char* name : {"a.gif", "beach.jpg", "party.avi", "b.mov", "c.mpg"}) {
+        std::ofstream(pics / name) << name;
+    }
+    const Outcome run = RunCli({"--source", "C:\\Pics", "--output", "C:\\Pics-slideshow",
+                                "--fit-width", "--no-fit-height", "--filename", "--classic-pages"},
+                               scratch);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string head = test::kHead;
+    const std::string picture =
+        head +
+        "<META HTTP-EQUIV=\"REFRESH\" CONTENT=\"12; URL=show2.html\"><meta "
+        "http-equiv=\"Page-Enter\" content=\"revealTrans(Duration=3.0,Transition=23)\"><title>"
+        "Slide 2 of 5 - beach.jpg</title></head>\r\n"
+        "<body bgcolor=FFFFFF><p><a href=\"show2.html\"><img alt=\"beach.jpg\" border=0 "
+        "src=\"C:\\Pics\\beach.jpg\"  width=100%></a><BR><CENTER><B>beach.jpg</B></CENTER></p>"
+        "</body></html>\r\n";
+    const std::string video =
+        head +
+        "<meta http-equiv=\"Page-Enter\" content=\"revealTrans(Duration=3.0,Transition=23)\">"
+        "<title>Slide 3 of 5 - party.avi</title></head>\r\n"
+        "<body bgcolor=FFFFFF><SCRIPT LANGUAGE=\"VBScript\">\r\n<!--\r\n"
+        "Sub MediaPlayer1_EndOfStream(Result)\r\nWindow.location.href = \"show3.html\"\r\n"
+        "End Sub\r\n-->\r\n</SCRIPT><p>" +
+        test::PlayerBlock("0", "C:\\Pics\\party.avi") +
+        "<BR><CENTER><B>party.avi</B></CENTER></p></body></html>\r\n";
+    EXPECT_EQ(ReadFile("C:\\Pics-slideshow\\show1.html"), picture);
+    EXPECT_EQ(ReadFile("C:\\Pics-slideshow\\show2.html"), video);
+    EXPECT_EQ(ReadFile("C:\\Pics-slideshow\\show5.html"), test::kClosingPage);
+    fs::remove_all(pics, ignored);
+    fs::remove_all(out, ignored);
+#endif
 }
 
 } // namespace
