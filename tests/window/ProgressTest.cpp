@@ -18,9 +18,7 @@
 #include <QTest>
 #include <QThread>
 #include <atomic>
-#include <fcntl.h>
 #include <set>
-#include <unistd.h>
 
 using namespace vistrelle;
 
