@@ -19,7 +19,7 @@ packages=(
     # makes the browser tests' clips; its libavcodec is what Firefox plays H.264 with
     ffmpeg
     xvfb xauth
-    exfat-fuse exfatprogs util-linux
+    exfat-fuse exfatprogs util-linux xfsprogs e2fsprogs
     dbus-daemon at-spi2-core
     hyperfine time
     desktop-file-utils appstream dpkg-dev file fakeroot groff-base

@@ -57,7 +57,9 @@ ScratchFileSystem::ScratchFileSystem(Kind kind, std::uint64_t bytes, const std::
         skipReason_ = "mounting a file-system image needs root";
         return;
     }
-    const std::string mkfs = kind == Kind::Ext4 ? "mkfs.ext4" : "mkfs.exfat";
+    const std::string mkfs = kind == Kind::Ext4  ? "mkfs.ext4"
+                             : kind == Kind::Xfs ? "mkfs.xfs"
+                                                 : "mkfs.exfat";
     for (const std::string& tool : {mkfs, std::string("losetup"), std::string("mount")}) {
         if (!Have(tool)) {
             skipReason_ = tool + " is not installed (scripts/install-deps.sh installs it)";
@@ -87,7 +89,9 @@ ScratchFileSystem::ScratchFileSystem(Kind kind, std::uint64_t bytes, const std::
         loop_.clear();
         return;
     }
-    const std::string mount = kind == Kind::Ext4 ? "mount -t ext4 " : "mount.exfat-fuse ";
+    const std::string mount = kind == Kind::Ext4  ? "mount -t ext4 "
+                              : kind == Kind::Xfs ? "mount -t xfs "
+                                                  : "mount.exfat-fuse ";
     const std::string options = mountOptions.empty() ? "" : "-o " + mountOptions + " ";
     if (!Shell(mount + options + loop_ + " '" + mountPoint_ + "'")) {
         skipReason_ = "this kernel cannot mount the image (" + mkfs + " " + mkfsOptions + ")";

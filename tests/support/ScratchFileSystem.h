@@ -13,6 +13,7 @@ public:
     enum class Kind {
         Ext4,  // the kernel's ext4
         ExFat, // exFAT through FUSE (exfat-fuse): names compared without regard to case
+        Xfs,   // the kernel's XFS, which shows unflushed data after a power cut as 0 bytes
     };
     ScratchFileSystem(Kind kind, std::uint64_t bytes, const std::string& mkfsOptions = "",
                       const std::string& mountOptions = "");
