@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -151,18 +150,15 @@ private slots:
 
         test::WindowHarness h;
         std::atomic<int> copyReports{0};
-        QElapsedTimer sinceClose;
         std::atomic<bool> closed{false};
-        std::atomic<qint64> copyStoppedAfter{-1};
+        std::atomic<int> reportsAfterClose{0};
         h.progress = [&](const RunProgress& progress) {
             if (progress.copyBytes == static_cast<std::uint64_t>(kSize)) {
                 ++copyReports;
-                QThread::msleep(20);
-                // The first report to end after the close is the copy's last: the run is
-                // told to stop as it returns.
-                if (closed && copyStoppedAfter < 0) {
-                    copyStoppedAfter = sinceClose.elapsed();
+                if (closed) {
+                    ++reportsAfterClose;
                 }
+                QThread::msleep(20);
             }
         };
         h.Open().show();
@@ -177,17 +173,17 @@ private slots:
             h.window->windowTitle().startsWith(QStringLiteral("Vistrelle \u2014 1 of 2 (")));
         QVERIFY(h.window->windowTitle().endsWith(QStringLiteral(" of 4,294 MB)")));
 
-        sinceClose.start();
         QVERIFY(!h.window->close()); // the run stops first
         closed = true;
         QVERIFY(finished.wait(60000));
+        // The copy ends with the chunk under way when the close came: at most one more chunk
+        // can have begun in the moment between the close and the flag above. A chunk is a few
+        // megabytes, so that is a fraction of a second on any disk; how long it takes is the
+        // benchmark's to measure, not a timed test's.
+        QVERIFY2(
+            reportsAfterClose <= 1,
+            qPrintable(QStringLiteral("%1 chunks after the close").arg(reportsAfterClose.load())));
         const int reportsAtEnd = copyReports;
-        if (copyStoppedAfter < 0) {
-            copyStoppedAfter = 0; // the last report ended between the close and the flag
-        }
-        QVERIFY2(copyStoppedAfter >= 0 && copyStoppedAfter < 100,
-                 qPrintable(QStringLiteral("%1 ms").arg(copyStoppedAfter.load())));
-        // The copy went no further than that report.
         QTest::qWait(50);
         QCOMPARE(copyReports.load(), reportsAtEnd);
         QTRY_VERIFY(!h.window->isVisible());
