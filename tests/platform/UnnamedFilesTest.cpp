@@ -138,7 +138,7 @@ TEST(UnnamedFilesTest, AFolderNowOnAnotherFileSystemStillGetsItsPage) {
         failure = error.what();
     }
     const bool onScratch = test::Exists(disk / "moved2.html");
-    std::system(("umount '" + folder + "'").c_str());
+    std::system(("umount '" + folder + "' || umount -l '" + folder + "'").c_str());
     EXPECT_EQ(failure, "");
     EXPECT_TRUE(onScratch);
 }

@@ -103,8 +103,10 @@ ScratchFileSystem::ScratchFileSystem(Kind kind, std::uint64_t bytes, const std::
 
 ScratchFileSystem::~ScratchFileSystem() {
 #ifndef _WIN32
-    if (mounted_) {
-        Shell("umount '" + mountPoint_ + "'");
+    if (mounted_ && !Shell("umount '" + mountPoint_ + "'")) {
+        // Still busy (a file the program keeps open there, such as a file made ahead that is
+        // let go of only after two idle seconds): detached now, freed when the last one closes.
+        Shell("umount -l '" + mountPoint_ + "'");
     }
     if (!loop_.empty()) {
         Shell("losetup -d " + loop_);
