@@ -2,6 +2,7 @@
 #include "support/Portability.h"
 #include "support/RunFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #ifndef _WIN32

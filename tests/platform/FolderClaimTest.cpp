@@ -4,6 +4,7 @@
 #include "support/SystemErrors.h"
 #include "util/Failure.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
