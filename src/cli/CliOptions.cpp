@@ -273,7 +273,8 @@ std::string CliUsage(const std::string& defaultSource, const std::string& defaul
     for (const Flag& flag : kFlags) {
         text += HelpLines(flag, defaults);
     }
-    text += "\nTexts are used as given. Log lines go to standard output, oldest first.\n";
+    text += "\nTexts are used as given; a relative DIR is taken from the current folder.\n";
+    text += "Log lines go to standard output, oldest first.\n";
     text += "Exit status: 0 on success, 1 when the build fails, 2 on a usage error.\n";
     return text;
 }

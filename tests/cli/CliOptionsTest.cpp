@@ -166,7 +166,8 @@ TEST(CliOptionsTest, HelpInFull) {
         "  --help               show this help and exit\n"
         "  --version            show the version and exit\n"
         "\n"
-        "Texts are used as given. Log lines go to standard output, oldest first.\n"
+        "Texts are used as given; a relative DIR is taken from the current folder.\n"
+        "Log lines go to standard output, oldest first.\n"
         "Exit status: 0 on success, 1 when the build fails, 2 on a usage error.\n";
     EXPECT_EQ(CliUsage("/p", "/d/Slidehsow"), expected);
 }
