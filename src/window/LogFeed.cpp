@@ -16,4 +16,13 @@ TextArena LogFeed::Take() {
     return lines;
 }
 
+TextArena LogFeed::TakeIfFree() {
+    TextArena lines;
+    std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);
+    if (lock.owns_lock()) {
+        std::swap(lines, pending_);
+    }
+    return lines;
+}
+
 } // namespace vistrelle

@@ -17,6 +17,10 @@ public:
 
     // Every line inserted since the last call, oldest first.
     TextArena Take();
+    // The same, unless the run's thread is adding a line at this moment: then none, at once.
+    // The window asks once a frame and must never wait for the run's thread, which on a busy
+    // machine can lose its processor while it holds the lock; the lines come a frame later.
+    TextArena TakeIfFree();
 
 private:
     std::mutex mutex_;

@@ -213,7 +213,9 @@ void MainWindow::Command2_Click() {
 }
 
 void MainWindow::ShowNewLines() {
-    log_->PrependLines(feed_.Take());
+    // While the run goes on, a frame never waits for its thread; once it has ended, nothing
+    // else holds the feed and every last line is taken.
+    log_->PrependLines(run_ ? feed_.TakeIfFree() : feed_.Take());
     // The title follows the run once a frame, however often the run reports.
     const QString title = run_ ? RunTitle(run_->Progress()) : RunTitle(RunProgress{});
     if (title != windowTitle()) {

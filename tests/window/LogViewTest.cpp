@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <set>
+#include <thread>
 
 using namespace vistrelle;
 
@@ -100,6 +101,31 @@ private slots:
         model.PrependLines(feed.Take());
         QCOMPARE(model.Line(0), QStringLiteral("later"));
         QCOMPARE(model.Line(model.rowCount() - 1), QStringLiteral("Searching files in /data ..."));
+    }
+
+    void takingWithoutWaitingLosesNoLine() {
+        // The window takes lines each frame without waiting while the run adds them: whatever
+        // it gets, and the last full take, are every line once, in order.
+        LogFeed feed;
+        constexpr int kLines = 200000;
+        std::thread run([&] {
+            for (int k = 0; k < kLines; ++k) {
+                feed.Insert(std::to_string(k));
+            }
+        });
+        LogModel model;
+        while (model.rowCount() < kLines / 2) {
+            model.PrependLines(feed.TakeIfFree());
+        }
+        run.join();
+        model.PrependLines(feed.Take());
+        QCOMPARE(model.rowCount(), kLines);
+        for (int row = 0; row < kLines; ++row) {
+            if (model.Utf8Line(row) != std::to_string(kLines - 1 - row)) {
+                QFAIL(qPrintable(QStringLiteral("row %1 is wrong").arg(row)));
+            }
+        }
+        QVERIFY(feed.TakeIfFree().empty());
     }
 
     void aNewLineCostsTheSameWhateverIsThere() {
