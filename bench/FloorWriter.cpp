@@ -1,5 +1,6 @@
 // The file system's floor for a build: creates the same number of page files of the same sizes
-// as a build wrote, with nothing but open, write and close. A build cannot be faster than this.
+// as a build wrote, with nothing but open, write and close, then flushes the file system once,
+// as a build does before it says "DONE!". A build cannot be faster than this.
 //
 //   vistrelle-bench-floor SIZES OUTDIR
 //
@@ -73,5 +74,10 @@ int main(int argc, char** argv) {
             Fail(path);
         }
     }
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0 || ::syncfs(folderFd) != 0) {
+        Fail(folder);
+    }
+    ::close(folderFd);
     return 0;
 }
