@@ -58,8 +58,14 @@ function megabytes(kb) {
     return sprintf("%.1f MB", kb / 1024)
 }
 
-function grouped(n) {
-    return n ~ /^[0-9]+$/ && length(n) > 3 ? substr(n, 1, length(n) - 3) "," substr(n, length(n) - 2) : n
+function grouped(n,    out) {
+    if (n !~ /^[0-9]+$/) return n
+    out = ""
+    while (length(n) > 3) {
+        out = "," substr(n, length(n) - 2) out
+        n = substr(n, 1, length(n) - 3)
+    }
+    return n out
 }
 
 function row(n, what, med, min, max, ratio) {
