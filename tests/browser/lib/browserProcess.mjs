@@ -64,7 +64,9 @@ export async function startBrowser(label, executable, args, addressPattern) {
             await exited;
             clearTimeout(forced);
         }
-        rmSync(profile, { recursive: true, force: true });
+        // The browser's helper processes can still be writing into the profile for a moment
+        // after the browser itself has ended (ENOTEMPTY); rmSync retries those.
+        rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     };
     let onEarlyExit;
     try {
