@@ -43,10 +43,18 @@ RunProgress BuildRunThread::Progress() const {
     return progress_;
 }
 
+RunOutcome BuildRunThread::Outcome() const {
+    const std::lock_guard<std::mutex> lock(outcomeMutex_);
+    return outcome_;
+}
+
 void BuildRunThread::run() {
     Boundary boundary(*this);
-    outcome_.failure =
-        CatchFailure([&] { outcome_.result = BuildRun(settings_, log_, boundary, files_).Run(); });
+    RunOutcome outcome;
+    outcome.failure =
+        CatchFailure([&] { outcome.result = BuildRun(settings_, log_, boundary, files_).Run(); });
+    const std::lock_guard<std::mutex> lock(outcomeMutex_);
+    outcome_ = std::move(outcome);
 }
 
 } // namespace vistrelle

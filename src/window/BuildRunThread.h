@@ -38,7 +38,7 @@ public:
     RunProgress Progress() const;
 
     // Valid once the thread has finished.
-    const RunOutcome& Outcome() const { return outcome_; }
+    RunOutcome Outcome() const;
 
 protected:
     void run() override;
@@ -62,6 +62,10 @@ private:
     std::atomic<bool> stop_{false};
     mutable std::mutex progressMutex_;
     RunProgress progress_;
+    // Handed over under a lock of our own rather than relying on QThread::wait() alone: the
+    // hand-over is then plainly ordered for anyone reading the code, and for ThreadSanitizer,
+    // which cannot see into Qt's own waiting.
+    mutable std::mutex outcomeMutex_;
     RunOutcome outcome_;
 };
 

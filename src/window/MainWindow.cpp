@@ -233,7 +233,7 @@ void MainWindow::RunEnded() {
     // Every line of the run shows before anything else happens, and the title is the
     // window's own again.
     ShowNewLines();
-    const RunOutcome& outcome = run->Outcome();
+    const RunOutcome outcome = run->Outcome();
     if (outcome.failure) {
         Fail(FailureMessage(*outcome.failure));
     } else if (outcome.result.completed) {
