@@ -16,7 +16,7 @@
 #include <shlobj.h>
 #include <windows.h>
 #else
-#include <sys/wait.h>
+#include "cli/CliProcess.h"
 #endif
 
 namespace vistrelle {
@@ -25,13 +25,13 @@ namespace {
 using test::ReadFile;
 using test::TempDir;
 
+#ifdef _WIN32
+
 struct Outcome {
     int status = -1;
     std::string out;
     std::string err;
 };
-
-#ifdef _WIN32
 
 std::wstring Wide(const std::string& utf8) {
     const int length =
@@ -114,34 +114,10 @@ Outcome RunCli(const std::vector<std::string>& arguments, const TempDir& scratch
 
 #else
 
-// Quotes for the shell, so any file name survives.
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-Outcome RunCli(const std::vector<std::string>& arguments, const TempDir& scratch,
-               const std::string& environment = "") {
-    std::string command = environment + " " + Quoted(VISTRELLE_CLI_PATH);
-    for (const auto& argument : arguments) {
-        command += " " + Quoted(argument);
-    }
-    command += " 2>" + Quoted(scratch / "stderr.txt") + " </dev/null";
-    Outcome outcome;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    std::size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        outcome.out.append(buffer.data(), got);
-    }
-    const int status = ::pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.err = ReadFile(scratch / "stderr.txt");
-    return outcome;
-}
+// The same runner as the stream and disk tests use.
+using test::Outcome;
+using test::Quoted;
+using test::RunCli;
 
 #endif
 
