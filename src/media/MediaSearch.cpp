@@ -1,5 +1,7 @@
 #include "media/MediaSearch.h"
 
+#include "media/MediaFormats.h"
+
 namespace vistrelle {
 
 MediaSearch::MediaSearch(SettingsReader& settings, Log& log) : settings_(settings), log_(log) {}
@@ -13,14 +15,16 @@ MediaList MediaSearch::Run(const std::string& sourceFolder) {
     }
     const bool modern = IsOn(settings_.Value(CheckBox::chkModernFormats));
     ImageSeek.SetFolder(sourceFolder);
-    for (const auto pattern : kMediaPatterns) {
-        ImageSeek.SetPattern(std::string(pattern));
-        ImageSeek.Search(0, 0, 0, 0);
-    }
-    if (modern) {
-        for (const auto pattern : kModernMediaPatterns) {
-            ImageSeek.SetPattern(std::string(pattern));
-            ImageSeek.Search(0, 0, 0, 0);
+    // The classic patterns first, then today's: a group is one pass over the table.
+    for (const auto group : {FormatGroup::Classic, FormatGroup::Today}) {
+        if (group == FormatGroup::Today && !modern) {
+            break;
+        }
+        for (const auto& format : kMediaFormats) {
+            if (format.group == group) {
+                ImageSeek.SetPattern("*." + std::string(format.extension));
+                ImageSeek.Search(0, 0, 0, 0);
+            }
         }
     }
     log_.Insert("Found " + std::to_string(colMedia_.size()) + " files.");

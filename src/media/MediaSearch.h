@@ -5,25 +5,14 @@
 #include "util/Log.h"
 #include "util/Settings.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vistrelle {
 
-// Searched one after the other, so the list is grouped by pattern in this order.
-inline constexpr std::array<std::string_view, 10> kMediaPatterns = {
-    "*.bmp", "*.gif", "*.jpg", "*.jpeg", "*.jpe", "*.png", "*.avi", "*.mov", "*.mpg", "*.mpeg",
-};
-
-// What phones and cameras make today, searched after the classic patterns when
-// chkModernFormats is on.
-inline constexpr std::array<std::string_view, 5> kModernMediaPatterns = {
-    "*.mp4", "*.m4v", "*.webm", "*.webp", "*.avif",
-};
-
-// Collects the media files of a source folder: one search per pattern, every folder logged
+// Collects the media files of a source folder: one search per row of kMediaFormats
+// (media/MediaFormats.h), so the list is grouped by pattern in that order, every folder logged
 // as the finder enters it, and a closing count line.
 class MediaSearch : private FileFinderEvents {
 public:

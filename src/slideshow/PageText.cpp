@@ -1,5 +1,6 @@
 #include "slideshow/PageText.h"
 
+#include "media/MediaFormats.h"
 #include "slideshow/FileTools.h"
 #include "slideshow/HtmlText.h"
 #include "slideshow/MediaPlayer.h"
@@ -10,12 +11,7 @@
 namespace vistrelle {
 
 std::int16_t GetFileType(std::string_view FileName) {
-    const std::string extension = FoldedAscii(ExtensionOf(FileName));
-    if (extension == "avi" || extension == "mov" || extension == "mpeg" || extension == "mpg" ||
-        extension == "mp4" || extension == "m4v" || extension == "webm") {
-        return kVideo;
-    }
-    return kPicture;
+    return IsVideoExtension(FoldedAscii(ExtensionOf(FileName))) ? kVideo : kPicture;
 }
 
 std::string_view TrimSpaces(std::string_view text) {

@@ -11,8 +11,8 @@ namespace vistrelle {
 inline constexpr std::int16_t kPicture = 1;
 inline constexpr std::int16_t kVideo = 2;
 
-// 2 for the extensions avi, mov, mpeg and mpg, and today's mp4, m4v and webm, in any case; 1
-// for anything else.
+// 2 for an extension that kMediaFormats (media/MediaFormats.h) calls a video (avi, mov, mpeg,
+// mpg, and today's mp4, m4v and webm), in any case; 1 for anything else.
 std::int16_t GetFileType(std::string_view FileName);
 
 // What the build run knows about one slide.

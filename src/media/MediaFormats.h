@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace vistrelle {
+
+enum class MediaKind { Picture, Video };
+
+// Classic formats are always searched; today's only when chkModernFormats is on, after them.
+enum class FormatGroup { Classic, Today };
+
+struct MediaFormat {
+    std::string_view extension; // lower case, without the dot
+    MediaKind kind;
+    FormatGroup group;
+};
+
+// Every extension the program knows, in search order within each group: the media search
+// runs one pattern per row, and GetFileType calls a file a video when its extension (in any
+// case) has a video row. Adding a format is one row here.
+inline constexpr std::array<MediaFormat, 15> kMediaFormats = {{
+    {"bmp", MediaKind::Picture, FormatGroup::Classic},
+    {"gif", MediaKind::Picture, FormatGroup::Classic},
+    {"jpg", MediaKind::Picture, FormatGroup::Classic},
+    {"jpeg", MediaKind::Picture, FormatGroup::Classic},
+    {"jpe", MediaKind::Picture, FormatGroup::Classic},
+    {"png", MediaKind::Picture, FormatGroup::Classic},
+    {"avi", MediaKind::Video, FormatGroup::Classic},
+    {"mov", MediaKind::Video, FormatGroup::Classic},
+    {"mpg", MediaKind::Video, FormatGroup::Classic},
+    {"mpeg", MediaKind::Video, FormatGroup::Classic},
+    {"mp4", MediaKind::Video, FormatGroup::Today},
+    {"m4v", MediaKind::Video, FormatGroup::Today},
+    {"webm", MediaKind::Video, FormatGroup::Today},
+    {"webp", MediaKind::Picture, FormatGroup::Today},
+    {"avif", MediaKind::Picture, FormatGroup::Today},
+}};
+
+// Whether the (lower-case) extension has a video row.
+constexpr bool IsVideoExtension(std::string_view folded) {
+    for (const auto& format : kMediaFormats) {
+        if (format.kind == MediaKind::Video && format.extension == folded) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Each extension once and in lower case, or the search would find a file twice and
+// GetFileType, which folds the name, would miss a row.
+constexpr bool FormatRowsAreSound() {
+    for (std::size_t k = 0; k < kMediaFormats.size(); ++k) {
+        for (const char c : kMediaFormats[k].extension) {
+            if (c >= 'A' && c <= 'Z') {
+                return false;
+            }
+        }
+        for (std::size_t j = 0; j < k; ++j) {
+            if (kMediaFormats[j].extension == kMediaFormats[k].extension) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(FormatRowsAreSound());
+
+} // namespace vistrelle
