@@ -1,6 +1,7 @@
 #include "slideshow/HtmlText.h"
 
 #include "util/PathText.h"
+#include "util/Utf8.h"
 
 #include <array>
 #include <cstdint>
@@ -34,45 +35,9 @@ int Windows1252(char32_t c) {
 // Decodes one UTF-8 sequence at `at`; returns kInvalid and a length of 1 for a byte that does
 // not start a well-formed sequence.
 char32_t Decode(std::string_view text, std::size_t at, std::size_t& length) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
-    const unsigned char lead = byte(0);
-    length = 1;
-    if (lead < 0x80) {
-        return lead;
-    }
-    std::size_t extra = 0;
-    char32_t value = 0;
-    char32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        extra = 1;
-        value = lead & 0x1F;
-        minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        extra = 2;
-        value = lead & 0x0F;
-        minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        extra = 3;
-        value = lead & 0x07;
-        minimum = 0x10000;
-    } else {
-        return kInvalid;
-    }
-    if (at + extra >= text.size()) {
-        return kInvalid;
-    }
-    for (std::size_t k = 1; k <= extra; ++k) {
-        const unsigned char next = byte(k);
-        if ((next & 0xC0) != 0x80) {
-            return kInvalid;
-        }
-        value = (value << 6) | (next & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        return kInvalid;
-    }
-    length = extra + 1;
-    return value;
+    const Utf8Sequence sequence = DecodeUtf8(text.substr(at));
+    length = sequence.length == 0 ? 1 : sequence.length;
+    return sequence.length == 0 ? kInvalid : sequence.value;
 }
 
 void AppendReference(std::string& page, char32_t c) {

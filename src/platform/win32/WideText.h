@@ -5,6 +5,8 @@
 // a lone surrogate is carried through UTF-8 as its own three-byte sequence (as WTF-8 does), so
 // a name read from a folder always converts back to the name that opens the file.
 
+#include "util/Utf8.h"
+
 #include <string>
 #include <string_view>
 
@@ -13,46 +15,16 @@ namespace vistrelle::platform::win32 {
 inline std::wstring Wide(std::string_view utf8) {
     std::wstring wide;
     wide.reserve(utf8.size());
-    std::size_t at = 0;
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(utf8[k]); };
-    while (at < utf8.size()) {
-        const unsigned char lead = byte(at);
-        std::size_t extra = 0;
-        char32_t value = 0;
-        char32_t minimum = 0;
-        if (lead < 0x80) {
-            wide += static_cast<wchar_t>(lead);
-            ++at;
-            continue;
-        }
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            extra = 1;
-            value = lead & 0x1F;
-            minimum = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            extra = 2;
-            value = lead & 0x0F;
-            minimum = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            extra = 3;
-            value = lead & 0x07;
-            minimum = 0x10000;
-        }
-        bool valid = extra > 0 && at + extra < utf8.size();
-        for (std::size_t k = 1; valid && k <= extra; ++k) {
-            if ((byte(at + k) & 0xC0) != 0x80) {
-                valid = false;
-            } else {
-                value = (value << 6) | (byte(at + k) & 0x3F);
-            }
-        }
-        if (!valid || value < minimum || value > 0x10FFFF) {
+    for (std::size_t at = 0; at < utf8.size();) {
+        const Utf8Sequence sequence = DecodeUtf8(utf8.substr(at), Surrogates::Allowed);
+        if (sequence.length == 0) {
             // Not UTF-8 at all: the replacement character, one byte at a time.
             wide += static_cast<wchar_t>(0xFFFD);
             ++at;
             continue;
         }
-        at += extra + 1;
+        at += sequence.length;
+        char32_t value = sequence.value;
         if (value >= 0x10000) {
             value -= 0x10000;
             wide += static_cast<wchar_t>(0xD800 + (value >> 10));
