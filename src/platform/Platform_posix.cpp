@@ -99,14 +99,6 @@ std::optional<FileLook> LookOf(const std::string& path) {
         nanoseconds(info.st_ctim)};
 }
 
-bool MaybeSameFile(const FileLook& a, const FileLook& b) {
-    if (a.identity == b.identity) {
-        return true;
-    }
-    return a.identity.device == b.identity.device && a.size == b.size && a.modified == b.modified &&
-           a.changed == b.changed;
-}
-
 std::size_t MaxNameLength(const std::string& folder) {
     const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
     return limit > 0 ? static_cast<std::size_t>(limit) : 255;

@@ -204,14 +204,6 @@ std::optional<FileLook> LookOf(const std::string& path) {
                     Nanoseconds(times.LastWriteTime), Nanoseconds(times.ChangeTime)};
 }
 
-bool MaybeSameFile(const FileLook& a, const FileLook& b) {
-    if (a.identity == b.identity) {
-        return true;
-    }
-    return a.identity.device == b.identity.device && a.size == b.size && a.modified == b.modified &&
-           a.changed == b.changed;
-}
-
 std::size_t MaxNameLength(const std::string& folder) {
     // The volume counts UTF-16 units, and a name's UTF-8 bytes are never fewer than those, so
     // a name that fits in bytes fits on the volume.
