@@ -3,8 +3,8 @@
 #include "cli/TerminalText.h"
 #include "platform/Platform.h"
 #include "slideshow/BuildRun.h"
-#include "slideshow/PageText.h"
 #include "util/CatchFailure.h"
+#include "util/FieldText.h"
 
 #include <cerrno>
 #include <cstring>

@@ -7,6 +7,7 @@
 #include "slideshow/PageText.h"
 #include "slideshow/PageWriter.h"
 #include "util/Failure.h"
+#include "util/FieldText.h"
 #include "util/PathText.h"
 
 namespace vistrelle {

@@ -6,20 +6,13 @@
 #include "slideshow/MediaPlayer.h"
 #include "slideshow/VideoFallback.h"
 #include "util/AsciiCase.h"
+#include "util/FieldText.h"
 #include "util/PathText.h"
 
 namespace vistrelle {
 
 std::int16_t GetFileType(std::string_view FileName) {
     return IsVideoExtension(FoldedAscii(ExtensionOf(FileName))) ? kVideo : kPicture;
-}
-
-std::string_view TrimSpaces(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 namespace {

@@ -43,7 +43,4 @@ std::string SlidePageText(const Slide& slide, SettingsReader& settings,
 // The closing page; the same text in every run.
 std::string_view ClosingPageText();
 
-// Only the space character, as the fields are trimmed.
-std::string_view TrimSpaces(std::string_view text);
-
 } // namespace vistrelle

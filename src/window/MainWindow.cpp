@@ -2,7 +2,7 @@
 
 #include "desktop/ShellFolders.h"
 #include "slideshow/FileTools.h"
-#include "slideshow/PageText.h"
+#include "util/FieldText.h"
 #include "util/PathText.h"
 #include "util/StartingValues.h"
 #include "window/BuildRunThread.h"
