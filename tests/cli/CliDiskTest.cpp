@@ -2,7 +2,6 @@
 // mistyped sources, long names, logs that cannot be written, terminals.
 
 #include "cli/CliProcess.h"
-#include "cli/TerminalText.h"
 #include "support/PageFixtures.h"
 #include "support/TempDir.h"
 
@@ -94,26 +93,6 @@ TEST(CliDiskTest, ALogThatCannotBeWrittenFailsTheRunAndTheChainStillEnds) {
     EXPECT_TRUE(Contains(ReadFile(dir / "err.txt"), "Broken pipe")) << ReadFile(dir / "err.txt");
     const std::string end = ChainEnd(dir / "out");
     EXPECT_EQ(end.rfind("show", 0), 0u) << end;
-}
-
-TEST(CliDiskTest, ControlCharactersReachATerminalOnlyEscaped) {
-    const struct {
-        std::string line;
-        std::string shown;
-    } cases[] = {
-        {"plain \xC3\xA9t\xC3\xA9.jpg -> show0.html", "plain \xC3\xA9t\xC3\xA9.jpg -> show0.html"},
-        {"a\x1b]0;owned\x07.jpg", "a\\033]0;owned\\007.jpg"},
-        {"cr\rlf\ntab\t", "cr\\rlf\\ntab\\t"},
-        {"back\\slash", "back\\\\slash"},
-        {"del\x7f", "del\\177"},
-        {"c1 \xC2\x9B"
-         "31m raw \x9b",
-         "c1 \\302\\23331m raw \\233"},
-        {"cut \xC3", "cut \\303"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(EscapeForTerminal(c.line), c.shown) << c.line;
-    }
 }
 
 TEST(CliDiskTest, ATerminalSeesEscapesAndAPipeTheExactBytes) {

@@ -23,12 +23,25 @@ TEST(FileLookTest, TwoLooksMayBeOneFileByIdentityOrByEverythingElse) {
         {"the same identity, grown since", changed([](FileLook& f) { f.size = 1; }), true},
         {"another number for it (FUSE)", changed([](FileLook& f) { f.identity.inode = 101; }),
          true},
-        {"another disk", changed([](FileLook& f) { f.identity = {8, 101}; }), false},
-        {"another size", changed([](FileLook& f) { f.identity.inode = 101; f.size = 1; }), false},
-        {"written at another time",
-         changed([](FileLook& f) { f.identity.inode = 101; f.modified += 1; }), false},
-        {"its status changed at another time",
-         changed([](FileLook& f) { f.identity.inode = 101; f.changed += 1; }), false},
+        {"another disk", changed([](FileLook& f) {
+             f.identity = {8, 101};
+         }),
+         false},
+        {"another size", changed([](FileLook& f) {
+             f.identity.inode = 101;
+             f.size = 1;
+         }),
+         false},
+        {"written at another time", changed([](FileLook& f) {
+             f.identity.inode = 101;
+             f.modified += 1;
+         }),
+         false},
+        {"its status changed at another time", changed([](FileLook& f) {
+             f.identity.inode = 101;
+             f.changed += 1;
+         }),
+         false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(platform::MaybeSameFile(file, c.other), c.maybeSame) << c.what;
