@@ -1,5 +1,7 @@
 #include "window/FailureMessage.h"
 
+#include "window/Utf8Text.h"
+
 namespace vistrelle {
 
 namespace {
@@ -20,10 +22,6 @@ QString StepText(RunStep step) {
         break;
     }
     return QStringLiteral("The slideshow could not be made.");
-}
-
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "window/FormColours.h"
 
 #include "window/ControlTable.h"
+#include "window/Utf8Text.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -49,8 +50,7 @@ void ColourForm(QWidget* form) {
     blue.setColor(QPalette::Window, kTabBlue);
 
     for (const ControlPlace& control : kControls) {
-        auto* widget = form->findChild<QWidget*>(
-            QString::fromUtf8(control.name.data(), static_cast<qsizetype>(control.name.size())));
+        auto* widget = form->findChild<QWidget*>(FromUtf8(control.name));
         if (widget == nullptr) {
             continue;
         }

@@ -7,6 +7,7 @@
 #include "window/LogView.h"
 #include "window/PushButton.h"
 #include "window/TabControl.h"
+#include "window/Utf8Text.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,13 +29,9 @@ namespace {
 constexpr int kLargestFontPixels = 11;
 constexpr int kSmallestFontPixels = 8;
 
-QString Caption(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QWidget* MakeControl(const ControlPlace& control, QWidget* parent,
                      const std::vector<QString>& pages, double scale) {
-    const QString caption = Caption(control.caption);
+    const QString caption = FromUtf8(control.caption);
     switch (control.kind) {
     case ControlKind::Label:
         return new QLabel(caption, parent);
@@ -59,7 +56,7 @@ QWidget* MakeControl(const ControlPlace& control, QWidget* parent,
         auto* list = new QComboBox(parent);
         list->setEditable(false);
         for (const std::string_view entry : kMediaSizeEntries) {
-            list->addItem(Caption(entry));
+            list->addItem(FromUtf8(entry));
         }
         list->setCurrentIndex(-1);
         return list;
@@ -133,14 +130,14 @@ T* Get(const std::map<std::string_view, QWidget*>& made, std::string_view name) 
 FormControls BuildForm(QWidget* form, double scale) {
     std::vector<QString> pages;
     for (const std::string_view caption : kPageCaptions) {
-        pages.push_back(Caption(caption));
+        pages.push_back(FromUtf8(caption));
     }
 
     std::map<std::string_view, QWidget*> made;
     TabControl* tabs = nullptr;
     for (const ControlPlace& control : kControls) {
         QWidget* widget = MakeControl(control, form, pages, scale);
-        widget->setObjectName(Caption(control.name));
+        widget->setObjectName(FromUtf8(control.name));
         made[control.name] = widget;
         if (control.kind == ControlKind::TabControl) {
             tabs = static_cast<TabControl*>(widget);
@@ -192,7 +189,7 @@ FormControls BuildForm(QWidget* form, double scale) {
         Get<QCheckBox>(made, setting.name)->setChecked(setting.starting);
     }
     for (const TextFieldSetting& setting : kTextFieldSettings) {
-        Get<QLineEdit>(made, setting.name)->setText(Caption(setting.starting));
+        Get<QLineEdit>(made, setting.name)->setText(FromUtf8(setting.starting));
     }
     NameForScreenReaders(c);
     return c;

@@ -1,5 +1,7 @@
 #include "window/LogModel.h"
 
+#include "window/Utf8Text.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -52,8 +54,7 @@ std::string_view LogModel::Utf8Line(int row) const {
 
 QString LogModel::Line(int row) const {
     // File names may hold bytes that are not UTF-8; they show as replacement characters.
-    const std::string_view line = Utf8Line(row);
-    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    return FromUtf8(Utf8Line(row));
 }
 
 } // namespace vistrelle

@@ -14,6 +14,7 @@
 #include "window/LogView.h"
 #include "window/ProgramIcon.h"
 #include "window/RunTitle.h"
+#include "window/Utf8Text.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,14 +40,6 @@ constexpr int kBrowseRoot = 1;
 constexpr int kShowNormal = 1;
 // How often new log lines are handed to List1 while a run goes on: once a frame.
 constexpr int kLogIntervalMs = 16;
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToUtf8(const QString& text) {
-    return text.toUtf8().toStdString();
-}
 
 // The folder a field names, as the run would read it, when it exists; empty otherwise.
 std::string ExistingFolder(const QString& field) {

@@ -1,6 +1,7 @@
 #include "window/QtShellTools.h"
 
 #include "desktop/ShellFolders.h"
+#include "window/Utf8Text.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -23,8 +24,8 @@ std::optional<std::string> QtShellTools::BrowseForFolder(WindowHandle& owner,
     // the whole file system, which is what the flags ask for.
     QWidget* parent = owner != 0 ? QWidget::find(static_cast<WId>(owner)) : nullptr;
     const QString start = QFile::decodeName(QByteArray::fromStdString(startFolder));
-    const QString folder = QFileDialog::getExistingDirectory(parent, QString::fromStdString(prompt),
-                                                             start, QFileDialog::ShowDirsOnly);
+    const QString folder = QFileDialog::getExistingDirectory(parent, FromUtf8(prompt), start,
+                                                             QFileDialog::ShowDirsOnly);
     if (folder.isEmpty()) {
         return std::nullopt;
     }

@@ -1,0 +1,22 @@
+#pragma once
+
+// The core's text is UTF-8; Qt's is QString. The window crosses between them here only.
+// (Paths handed to Qt's file classes go through QFile::decodeName instead, as the system
+// names files.)
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace vistrelle {
+
+// Bytes that are not UTF-8 (file names may hold them) show as replacement characters.
+inline QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+inline std::string ToUtf8(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+} // namespace vistrelle
