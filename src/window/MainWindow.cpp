@@ -142,28 +142,21 @@ void MainWindow::Form_Load() {
 }
 
 void MainWindow::Command1_Click() {
-    try {
-        // The dialog gets a copy of the handle; whatever it does to it stays there.
-        WindowHandle handle = Handle();
-        const auto folder =
-            services_.shell->BrowseForFolder(handle, kSourcePrompt, kBrowseFlags, kBrowseRoot,
-                                             ExistingFolder(controls_.Text1->text()));
-        if (folder) {
-            controls_.Text1->setText(FromUtf8(*folder));
-        }
-    } catch (const Failure& failure) {
-        Fail(FailureMessage(failure, QStringLiteral("The folder dialog could not be shown.")));
-    }
+    ChooseFolderFor(controls_.Text1, kSourcePrompt);
 }
 
 void MainWindow::Command3_Click() {
+    ChooseFolderFor(controls_.Text2, kOutputPrompt);
+}
+
+void MainWindow::ChooseFolderFor(QLineEdit* field, const char* prompt) {
     try {
+        // The dialog gets a copy of the handle; whatever it does to it stays there.
         WindowHandle handle = Handle();
-        const auto folder =
-            services_.shell->BrowseForFolder(handle, kOutputPrompt, kBrowseFlags, kBrowseRoot,
-                                             ExistingFolder(controls_.Text2->text()));
+        const auto folder = services_.shell->BrowseForFolder(
+            handle, prompt, kBrowseFlags, kBrowseRoot, ExistingFolder(field->text()));
         if (folder) {
-            controls_.Text2->setText(FromUtf8(*folder));
+            field->setText(FromUtf8(*folder));
         }
     } catch (const Failure& failure) {
         Fail(FailureMessage(failure, QStringLiteral("The folder dialog could not be shown.")));

@@ -54,6 +54,9 @@ private:
     void Form_Load();
     void FollowControls();
     WindowHandle Handle();
+    // The "..." buttons: the folder dialog, opened at the folder `field` names when it
+    // exists; a chosen folder goes into `field`, a cancelled dialog leaves it as it is.
+    void ChooseFolderFor(QLineEdit* field, const char* prompt);
     void ShowNewLines();
     void RunEnded();
     // Shows `message` and ends the program: a failed step is never gone on from.
