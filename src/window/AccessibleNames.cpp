@@ -31,11 +31,12 @@ QAccessibleInterface* MakeInterface(const QString& className, QObject* object) {
 
 void NameForScreenReaders(const FormControls& c) {
     InstallAccessibleInterfaces();
-    c.Label1->setBuddy(c.Text1);
-    c.Label2->setBuddy(c.Text2);
-    c.Label3->setBuddy(c.txtBGColor);
-    c.Label4->setBuddy(c.txtBorderSize);
-    c.Label5->setBuddy(c.cmbMediaSize);
+    // A label names the field listed right after it, for the keyboard and screen readers.
+    for (const ControlPlace& control : kControls) {
+        if (const ControlPlace* buddy = BuddyOf(control)) {
+            static_cast<QLabel*>(c.ByName(control.name))->setBuddy(c.ByName(buddy->name));
+        }
+    }
     // "Use transition effects with a duration of [3]": the check box's caption reads as the
     // field's label.
     c.txtTransitionDuration->setAccessibleName(c.chkUseTrans->text());

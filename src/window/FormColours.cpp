@@ -31,10 +31,6 @@ QPalette DesktopColours() {
     return whole;
 }
 
-bool OnTheGreen(std::string_view name) {
-    return name == "Label1" || name == "Label2" || name == "chkSubdirs" || name == "chkCopyImages";
-}
-
 } // namespace
 
 void ColourForm(QWidget* form) {
@@ -54,7 +50,7 @@ void ColourForm(QWidget* form) {
         if (widget == nullptr) {
             continue;
         }
-        if (OnTheGreen(control.name)) {
+        if (OnTheGreen(control)) {
             widget->setPalette(caption);
             // The labels have no background (the window shows through); the two check boxes
             // have the window's green as their own.

@@ -127,6 +127,16 @@ T* Get(const std::map<std::string_view, QWidget*>& made, std::string_view name) 
 
 } // namespace
 
+QWidget* FormControls::ByName(std::string_view name) const {
+#define VISTRELLE_CONTROL_BY_NAME(control, ...)                                                    \
+    if (name == #control) {                                                                        \
+        return control;                                                                            \
+    }
+    VISTRELLE_CONTROLS(VISTRELLE_CONTROL_BY_NAME)
+#undef VISTRELLE_CONTROL_BY_NAME
+    return nullptr;
+}
+
 FormControls BuildForm(QWidget* form, double scale) {
     std::vector<QString> pages;
     for (const std::string_view caption : kPageCaptions) {
@@ -157,32 +167,10 @@ FormControls BuildForm(QWidget* form, double scale) {
     ChainFocus(made);
 
     FormControls c;
-    c.Label1 = Get<QLabel>(made, "Label1");
-    c.Text1 = Get<QLineEdit>(made, "Text1");
-    c.Command1 = Get<QPushButton>(made, "Command1");
-    c.chkSubdirs = Get<QCheckBox>(made, "chkSubdirs");
-    c.Label2 = Get<QLabel>(made, "Label2");
-    c.Text2 = Get<QLineEdit>(made, "Text2");
-    c.Command3 = Get<QPushButton>(made, "Command3");
-    c.chkCopyImages = Get<QCheckBox>(made, "chkCopyImages");
-    c.SSTab1 = tabs;
-    c.Command2 = Get<QPushButton>(made, "Command2");
-    c.cmdStart = Get<QPushButton>(made, "cmdStart");
-    c.List1 = Get<LogView>(made, "List1");
-    c.chkUseTrans = Get<QCheckBox>(made, "chkUseTrans");
-    c.txtTransitionDuration = Get<QLineEdit>(made, "txtTransitionDuration");
-    c.chkAutoMove = Get<QCheckBox>(made, "chkAutoMove");
-    c.txtRotationDuration = Get<QLineEdit>(made, "txtRotationDuration");
-    c.chkIncludeFilenameInSlide = Get<QCheckBox>(made, "chkIncludeFilenameInSlide");
-    c.chkShuffle = Get<QCheckBox>(made, "chkShuffle");
-    c.chkFitHoriz = Get<QCheckBox>(made, "chkFitHoriz");
-    c.chkFitVertic = Get<QCheckBox>(made, "chkFitVertic");
-    c.Label5 = Get<QLabel>(made, "Label5");
-    c.cmbMediaSize = Get<QComboBox>(made, "cmbMediaSize");
-    c.Label3 = Get<QLabel>(made, "Label3");
-    c.txtBGColor = Get<QLineEdit>(made, "txtBGColor");
-    c.Label4 = Get<QLabel>(made, "Label4");
-    c.txtBorderSize = Get<QLineEdit>(made, "txtBorderSize");
+#define VISTRELLE_FIND_CONTROL(name, kind, ...)                                                    \
+    c.name = Get<WidgetOf<ControlKind::kind>::type>(made, #name);
+    VISTRELLE_CONTROLS(VISTRELLE_FIND_CONTROL)
+#undef VISTRELLE_FIND_CONTROL
 
     // The settings start as their table says; each control is found by its name.
     for (const CheckBoxSetting& setting : kCheckBoxSettings) {

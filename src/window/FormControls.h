@@ -1,5 +1,9 @@
 #pragma once
 
+#include "window/ControlTable.h"
+
+#include <string_view>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -12,34 +16,25 @@ namespace vistrelle {
 class LogView;
 class TabControl;
 
-// The controls of the main window, named as the window names them.
+// The widget class of each kind of control.
+template <ControlKind> struct WidgetOf;
+template <> struct WidgetOf<ControlKind::Label> { using type = QLabel; };
+template <> struct WidgetOf<ControlKind::TextField> { using type = QLineEdit; };
+template <> struct WidgetOf<ControlKind::Button> { using type = QPushButton; };
+template <> struct WidgetOf<ControlKind::CheckBox> { using type = QCheckBox; };
+template <> struct WidgetOf<ControlKind::TabControl> { using type = TabControl; };
+template <> struct WidgetOf<ControlKind::ListBox> { using type = LogView; };
+template <> struct WidgetOf<ControlKind::DropDown> { using type = QComboBox; };
+
+// The controls of the main window, named as the window names them: one member per row of
+// VISTRELLE_CONTROLS (window/ControlTable.h).
 struct FormControls {
-    QLabel* Label1 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QPushButton* Command1 = nullptr;
-    QCheckBox* chkSubdirs = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* Text2 = nullptr;
-    QPushButton* Command3 = nullptr;
-    QCheckBox* chkCopyImages = nullptr;
-    TabControl* SSTab1 = nullptr;
-    QPushButton* Command2 = nullptr;
-    QPushButton* cmdStart = nullptr;
-    LogView* List1 = nullptr;
-    QCheckBox* chkUseTrans = nullptr;
-    QLineEdit* txtTransitionDuration = nullptr;
-    QCheckBox* chkAutoMove = nullptr;
-    QLineEdit* txtRotationDuration = nullptr;
-    QCheckBox* chkIncludeFilenameInSlide = nullptr;
-    QCheckBox* chkShuffle = nullptr;
-    QCheckBox* chkFitHoriz = nullptr;
-    QCheckBox* chkFitVertic = nullptr;
-    QLabel* Label5 = nullptr;
-    QComboBox* cmbMediaSize = nullptr;
-    QLabel* Label3 = nullptr;
-    QLineEdit* txtBGColor = nullptr;
-    QLabel* Label4 = nullptr;
-    QLineEdit* txtBorderSize = nullptr;
+#define VISTRELLE_CONTROL_MEMBER(name, kind, ...) WidgetOf<ControlKind::kind>::type* name = nullptr;
+    VISTRELLE_CONTROLS(VISTRELLE_CONTROL_MEMBER)
+#undef VISTRELLE_CONTROL_MEMBER
+
+    // The control of that name, nullptr when the window has none.
+    QWidget* ByName(std::string_view name) const;
 };
 
 // Creates every control of the main window on `form`, with its name, caption, starting state,

@@ -55,6 +55,7 @@ const Expected kTable[] = {
     {"chkIncludeFilenameInSlide", "QCheckBox", "Include filename in slide", 1, 120, 1200, 2055, 255,
      22, 0},
     {"chkShuffle", "QCheckBox", "Shuffle images", 1, 120, 1440, 1335, 255, 25, 0},
+    {"chkModernFormats", "QCheckBox", "Include today's formats", 1, 120, 1680, 2055, 255, 26, 0},
     {"chkFitHoriz", "QCheckBox", "Fit image horizontally", 2, 120, 480, 1815, 255, 16, 0},
     {"chkFitVertic", "QCheckBox", "Fit image vertically", 2, 120, 720, 1695, 255, 17, 1},
     {"Label5", "QLabel", "Media size", 2, 120, 1080, 750, 195, 23, -1},
@@ -172,6 +173,17 @@ private slots:
                                  [&](const Expected& e) { return name == e.name; });
         }
         QCOMPARE(named, static_cast<int>(std::size(kTable)));
+        // And every control the window names, on itself or on a page, has its row here.
+        QList<QWidget*> controls = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (int page = 0; page < tabs->count(); ++page) {
+            controls += tabs->widget(page)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        }
+        for (QWidget* control : controls) {
+            const QString name = control->objectName();
+            QVERIFY2(std::any_of(std::begin(kTable), std::end(kTable),
+                                 [&](const Expected& e) { return name == e.name; }),
+                     qPrintable(QStringLiteral("no row for the control named \"") + name + '"'));
+        }
     }
 
     void everyControlWhereTheTablePutsIt() { CheckPlaces(); }
