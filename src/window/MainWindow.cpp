@@ -21,7 +21,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -44,8 +43,7 @@ constexpr int kLogIntervalMs = 16;
 // The folder a field names, as the run would read it, when it exists; empty otherwise.
 std::string ExistingFolder(const QString& field) {
     const std::string folder(TrimSpaces(ToUtf8(field)));
-    if (folder.empty() ||
-        !QFileInfo(QFile::decodeName(QByteArray::fromStdString(folder))).isDir()) {
+    if (folder.empty() || !QFileInfo(FromUtf8(folder)).isDir()) {
         return std::string();
     }
     return folder;

@@ -5,7 +5,6 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QUrl>
@@ -23,13 +22,13 @@ std::optional<std::string> QtShellTools::BrowseForFolder(WindowHandle& owner,
     // Qt's dialog always lists folders only, has a field for typing a path in and can reach
     // the whole file system, which is what the flags ask for.
     QWidget* parent = owner != 0 ? QWidget::find(static_cast<WId>(owner)) : nullptr;
-    const QString start = QFile::decodeName(QByteArray::fromStdString(startFolder));
+    const QString start = FromUtf8(startFolder);
     const QString folder = QFileDialog::getExistingDirectory(parent, FromUtf8(prompt), start,
                                                              QFileDialog::ShowDirsOnly);
     if (folder.isEmpty()) {
         return std::nullopt;
     }
-    return QFile::encodeName(QDir::toNativeSeparators(folder)).toStdString();
+    return ToUtf8(QDir::toNativeSeparators(folder));
 }
 
 bool QtShellTools::OpenDocument(const std::string& document, WindowHandle, const std::string&,
@@ -37,7 +36,7 @@ bool QtShellTools::OpenDocument(const std::string& document, WindowHandle, const
     // A file URL, so nothing in the path is read as anything but the path (no "#" fragment,
     // no "?" query, no option or command of the opener).
     // A relative path means the folder the program runs in, where the run wrote it.
-    const QString path = QFile::decodeName(QByteArray::fromStdString(document));
+    const QString path = FromUtf8(document);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 

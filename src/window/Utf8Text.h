@@ -1,8 +1,8 @@
 #pragma once
 
-// The core's text is UTF-8; Qt's is QString. The window crosses between them here only.
-// (Paths handed to Qt's file classes go through QFile::decodeName instead, as the system
-// names files.)
+// The core's text is UTF-8; Qt's is QString. The window crosses between them here only, paths
+// included: QFile::encodeName and decodeName would take the ANSI code page on Windows and
+// mangle every name outside it.
 
 #include <QString>
 #include <string>
