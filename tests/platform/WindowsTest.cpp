@@ -13,7 +13,9 @@
 #include "platform/win32/SystemPath.h"
 #include "platform/win32/WideText.h"
 #include "util/Failure.h"
+#include "util/PathText.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <windows.h>
 #endif
@@ -37,6 +39,7 @@ WINDOWS_ONLY_TEST(WindowsTest, AMediaFileCalledAuxIsCopiedUnderAnotherName)
 WINDOWS_ONLY_TEST(WindowsTest, PathsLongerThan260CharactersWork)
 WINDOWS_ONLY_TEST(WindowsTest, AMediaFileHeldOpenByAnotherProgram)
 WINDOWS_ONLY_TEST(WindowsTest, AFailureCarriesTheSystemsNumberTextAndPath)
+WINDOWS_ONLY_TEST(WindowsTest, FoldersWhoseNamesEndInADotOrASpaceAreSearched)
 
 #else
 
@@ -50,7 +53,9 @@ TEST(WindowsTest, PathsGoToTheSystemAbsoluteAndWithTheLongPathPrefix) {
     } cases[] = {
         {"C:\\Pics\\beach.jpg", L"\\\\?\\C:\\Pics\\beach.jpg"},
         {"c:/Pics//a/./b/../party.avi", L"\\\\?\\c:\\Pics\\a\\party.avi"},
-        {"C:\\Pics\\name. . ", L"\\\\?\\C:\\Pics\\name"}, // as Windows drops them
+        // Names as a folder gives them: the Win32 rules would drop trailing dots and spaces.
+        {"C:\\Pics\\name. . ", L"\\\\?\\C:\\Pics\\name. . "},
+        {"C:\\T\\trip.\\2019 \\...\\d.jpg", L"\\\\?\\C:\\T\\trip.\\2019 \\...\\d.jpg"},
         {"C:\\", L"\\\\?\\C:\\"},
         {"C:\\..\\..", L"\\\\?\\C:\\"},
         {"\\\\server\\share\\Pics", L"\\\\?\\UNC\\server\\share\\Pics"},
@@ -243,6 +248,51 @@ TEST(WindowsTest, AFailureCarriesTheSystemsNumberTextAndPath) {
         EXPECT_EQ(failure.description().find_first_of("\r\n"), std::string::npos);
     }
     EXPECT_EQ(test::ListFolder(run.out()), (std::vector<std::string>{"a.jpg", "show0.html"}));
+}
+
+// Folders that Explorer cannot make but other systems, archives and cameras can: their names
+// are read from the disk and must lead back to them.
+TEST(WindowsTest, FoldersWhoseNamesEndInADotOrASpaceAreSearched) {
+    RunFixture run;
+    run.dir.MakeFolder("src");
+    const auto literally = [](const std::string& path) {
+        return L"\\\\?\\" + platform::win32::Wide(path);
+    };
+    const std::string names[] = {"trip.", "2019 ", "..."};
+    for (const auto& name : names) {
+        ASSERT_TRUE(::CreateDirectoryW(literally(run.src(name)).c_str(), nullptr)) << name;
+    }
+    const std::string pictures[] = {run.src("b.jpg"), run.src("trip.\\a.jpg"),
+                                    run.src("2019 \\c.jpg"), run.src("...\\d.jpg")};
+    for (const auto& picture : pictures) {
+        const HANDLE file = ::CreateFileW(literally(picture).c_str(), GENERIC_WRITE, 0, nullptr,
+                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE) << picture;
+        DWORD written = 0;
+        ::WriteFile(file, picture.data(), static_cast<DWORD>(picture.size()), &written, nullptr);
+        ::CloseHandle(file);
+    }
+    run.settings.Set(CheckBox::chkSubdirs, 1);
+    run.settings.Set(CheckBox::chkCopyImages, 1);
+    run.Run();
+    const auto logged = [&](const std::string& line) {
+        return std::find(run.log.lines.begin(), run.log.lines.end(), line) != run.log.lines.end();
+    };
+    EXPECT_TRUE(logged("Found 4 files."));
+    for (const auto& name : names) {
+        EXPECT_TRUE(logged("Searching files in " + run.src(name) + " ...")) << name;
+    }
+    // Each copy holds its own picture: the path that found it also read it.
+    for (const auto& picture : pictures) {
+        EXPECT_EQ(ReadFile(run.out(std::string(FileNameOf(picture)))), picture);
+    }
+    // Taken out the same way, as the temporary folder's clean-up cannot reach them.
+    for (const auto& picture : pictures) {
+        EXPECT_TRUE(::DeleteFileW(literally(picture).c_str())) << picture;
+    }
+    for (const auto& name : names) {
+        EXPECT_TRUE(::RemoveDirectoryW(literally(run.src(name)).c_str())) << name;
+    }
 }
 
 #endif

@@ -37,10 +37,11 @@ inline std::wstring FullPathOf(const std::wstring& relative) {
 } // namespace detail
 
 // An absolute path in the form Windows itself would make of it ("/" read as "\", "." and ".."
-// resolved, trailing dots and spaces of a name dropped) with the \\?\ prefix, which lifts the
-// limit of 260 characters and keeps every name as it is from then on. The names are not mapped
-// to devices: a file that is really called aux.jpg is that file. A path that already starts
-// with \\?\ or \\.\ is taken as it is.
+// resolved) with the \\?\ prefix, which lifts the limit of 260 characters and keeps every name
+// as it is from then on. Unlike the Win32 rules, trailing dots and spaces of a name stay, and
+// names are not mapped to devices: a file that is really called aux.jpg, or a folder called
+// "trip.", is that file or folder. A path that already starts with \\?\ or \\.\ is taken as
+// it is.
 inline std::wstring SystemPath(std::string_view utf8) {
     std::wstring path = Wide(utf8);
     if (path.empty()) {
@@ -116,13 +117,12 @@ inline std::wstring SystemPath(std::string_view utf8) {
             }
             continue;
         }
-        // Windows drops trailing dots and spaces from a name, so "." and "..." name the
-        // folder itself.
-        const auto kept = name.find_last_not_of(L". ");
-        if (kept == std::wstring_view::npos) {
+        if (name.empty() || name == L".") {
             continue;
         }
-        names.push_back(name.substr(0, kept + 1));
+        // Kept whole: a name read from a folder ("trip.", "2019 ", "...") must lead back to
+        // that folder, which the Win32 rules, dropping trailing dots and spaces, would miss.
+        names.push_back(name);
     }
     std::wstring full = root;
     for (const auto name : names) {
