@@ -36,18 +36,16 @@ constexpr Flag kSettingRows[] = {VISTRELLE_SETTINGS(VISTRELLE_CHECK_FLAGS, VISTR
 #undef VISTRELLE_CHECK_FLAGS
 #undef VISTRELLE_TEXT_FLAG
 
-// The flags of the tool itself, listed after the settings'.
+// The list's flag and the flags of the tool itself, listed after the settings'.
 constexpr Flag kToolFlags[] = {
-    {"--media-size",
+    {kMediaSizeSetting.flag,
      "",
      Takes::Value,
-     "N",
+     kMediaSizeSetting.valueName,
      Effect::SetMediaSize,
      {},
      {},
-     "video display size, 0 to 7 or the entry's text (default: 0,\n"
-     "\"Default\"); 1 \"Half size\", 2 \"Double Size\", 3 \"Full screen\",\n"
-     "4 \"Fit in\", 5 \"1/16 screen\", 6 \"1/4 screen\", 7 \"1/2 screen\""},
+     kMediaSizeSetting.help},
     {"--classic-pages",
      "",
      Takes::Nothing,
@@ -124,7 +122,7 @@ CliOptions Defaults(const std::string& source, const std::string& output) {
     }
     options.texts[TextField::Text1] = source;
     options.texts[TextField::Text2] = output;
-    options.mediaSize = starting::cmbMediaSize;
+    options.mediaSize = kMediaSizeSetting.starting;
     return options;
 }
 

@@ -39,6 +39,23 @@ struct TextFieldSetting {
     std::optional<CheckBox> ticks;
 };
 
+// The drop-down list cmbMediaSize: the player's display size.
+struct ListSetting {
+    std::string_view name;
+    int starting; // the position selected at the start
+    // The command-line flag that selects a position, the name of its value in the help.
+    std::string_view flag;
+    std::string_view valueName;
+    std::string_view help;
+};
+
+#define VISTRELLE_LIST_ROW(name, starting, flag, valueName, help)                                  \
+    ListSetting {                                                                                  \
+#name, starting, flag, valueName, help                                                     \
+    }
+inline constexpr ListSetting kMediaSizeSetting = VISTRELLE_LIST_SETTING(VISTRELLE_LIST_ROW);
+#undef VISTRELLE_LIST_ROW
+
 namespace settings_rows {
 inline constexpr std::optional<CheckBox> none;
 #define VISTRELLE_TICKS(name, ...) inline constexpr std::optional<CheckBox> name = CheckBox::name;
@@ -100,7 +117,8 @@ public:
     virtual int Value(CheckBox box) = 0;
     // The field's text as typed, UTF-8.
     virtual std::string Text(TextField field) = 0;
-    // The selected position of cmbMediaSize: 0 to 7, or -1 when nothing is selected.
+    // The selected position of the list (kMediaSizeSetting): 0 to 7, or -1 when nothing is
+    // selected.
     virtual int MediaSizeIndex() = 0;
 };
 

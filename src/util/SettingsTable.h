@@ -1,6 +1,7 @@
 #pragma once
 
-// Every check box and text field that a build run reads, written once. Everything else about
+// Every check box and text field that a build run reads, written once (and the one list,
+// below). Everything else about
 // them is derived from this list: the CheckBox and TextField enums and their names, the starting
 // values, the snapshot the window keeps, the window's wiring and the command-line flags with
 // their help. Adding a setting means a row here, its place and caption in the window's control
@@ -35,6 +36,17 @@
           "show the file name under the picture or video", "", "")                                 \
     TEXT(txtBGColor, "FFFFFF", "--bgcolor", "TEXT", "background colour of the pages", none)        \
     TEXT(txtBorderSize, "0", "--border", "TEXT", "border width of the pictures", none)
+
+// The one drop-down list that a build run reads, in a row of its own (its position, not a
+// text, is the setting):
+//   LIST(name, starting position, flag, name of its value, help)
+// Its entries are kMediaSizeEntries (util/StartingValues.h); `vistrelle-cli --help` lists its
+// flag after the check boxes' and text fields'.
+#define VISTRELLE_LIST_SETTING(LIST)                                                               \
+    LIST(cmbMediaSize, 0, "--media-size", "N",                                                     \
+         "video display size, 0 to 7 or the entry's text (default: 0,\n"                           \
+         "\"Default\"); 1 \"Half size\", 2 \"Double Size\", 3 \"Full screen\",\n"                  \
+         "4 \"Fit in\", 5 \"1/16 screen\", 6 \"1/4 screen\", 7 \"1/2 screen\"")
 
 // For expanding only one kind of row.
 #define VISTRELLE_SKIP_ROW(...)

@@ -131,10 +131,10 @@ constexpr bool EverySettingHasItsControl() {
             return false;
         }
     }
-    return true;
+    return HasControl(kMediaSizeSetting.name, ControlKind::DropDown);
 }
 
 static_assert(EverySettingHasItsControl(),
-              "every check box and text field of util/SettingsTable.h needs its place here");
+              "every setting of util/SettingsTable.h needs its place here");
 
 } // namespace vistrelle

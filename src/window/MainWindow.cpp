@@ -116,8 +116,9 @@ void MainWindow::FollowControls() {
         connect(control, &QLineEdit::textChanged, this,
                 [this, field](const QString& text) { settings_.Set(field, ToUtf8(text)); });
     }
-    settings_.SetMediaSizeIndex(controls_.cmbMediaSize->currentIndex());
-    connect(controls_.cmbMediaSize, &QComboBox::currentIndexChanged, this,
+    auto* list = findChild<QComboBox*>(FromUtf8(kMediaSizeSetting.name));
+    settings_.SetMediaSizeIndex(list->currentIndex());
+    connect(list, &QComboBox::currentIndexChanged, this,
             [this](int index) { settings_.SetMediaSizeIndex(index); });
 }
 
@@ -132,7 +133,7 @@ void MainWindow::Form_Load() {
         const WindowHandle handle = Handle();
         controls_.Text2->setText(FromUtf8(JoinPath(
             shell.GetSpecialFolder(kFolderDesktop, handle, 0), starting::outputFolderName)));
-        controls_.cmbMediaSize->setCurrentIndex(starting::cmbMediaSize);
+        controls_.cmbMediaSize->setCurrentIndex(kMediaSizeSetting.starting);
     } catch (const Failure& failure) {
         Fail(FailureMessage(
             failure, QStringLiteral("Your pictures and desktop folders could not be found.")));

@@ -11,7 +11,7 @@ FakeSettings::FakeSettings() {
     for (const auto field : kTextFields) {
         texts[field] = std::string(StartingText(field));
     }
-    mediaSize = starting::cmbMediaSize;
+    mediaSize = kMediaSizeSetting.starting;
 }
 
 int FakeSettings::Value(CheckBox box) {
