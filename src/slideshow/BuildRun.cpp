@@ -123,7 +123,7 @@ RunResult BuildRun::Run() {
     AtStep(RunStep::WritingPage,
            [&] { WritePage(PagePath(outputFolder, n, width), ClosingPageText()); });
     // "DONE!" means on disk.
-    platform::FlushFileSystem(outputFolder);
+    AtStep(RunStep::FlushingToDisk, [&] { platform::FlushFileSystem(outputFolder); });
     yield_.Yield(YieldPoint::AfterClosingPage);
     log_.Insert("DONE!");
     result.completed = true;

@@ -13,6 +13,7 @@ enum class RunStep {
     Shuffling,
     CopyingMediaFile,
     WritingPage,
+    FlushingToDisk, // before "DONE!": what the run wrote, put on the disk
 };
 
 // A step that could not be done. The run does not recover from it: the front end shows

@@ -18,6 +18,8 @@ QString StepText(RunStep step) {
         return QStringLiteral("A media file could not be copied into the output folder.");
     case RunStep::WritingPage:
         return QStringLiteral("A page of the slideshow could not be written.");
+    case RunStep::FlushingToDisk:
+        return QStringLiteral("The slideshow could not be saved to the disk.");
     case RunStep::Unknown:
         break;
     }

@@ -6,6 +6,7 @@
 #include "support/Unprivileged.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -91,6 +92,44 @@ TEST(FailureTest, AnUnwritableOutputFolderFailsAtTheFirstPage) {
     });
     EXPECT_EQ(number, EACCES);
     EXPECT_TRUE(test::ListFolder(run.out()).empty());
+}
+#endif
+
+#ifdef _WIN32
+POSIX_ONLY_TEST(FailureTest, AFailedFlushBeforeDoneNamesItsStep,
+                "mode bits and another user, which Windows does not have")
+#else
+TEST(FailureTest, AFailedFlushBeforeDoneNamesItsStep) {
+    RunFixture run;
+    run.dir.Write("src/a.jpg");
+    run.dir.MakeFolder("out");
+    test::OpenToEveryone(run.dir.path());
+    // Once the last slide is written, the folder can still take pages but can no longer be
+    // opened to be flushed: the closing page goes in, the flush fails. (The run may change
+    // the folder's mode when it is the folder's owner.)
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(run.out().c_str(), 65534, 65534), 0);
+    }
+    run.yield.onYield = [&](YieldPoint point, std::size_t) {
+        if (point == YieldPoint::AfterPage && ::chmod(run.out().c_str(), 0333) != 0) {
+            std::_Exit(98);
+        }
+        return true;
+    };
+    const int outcome = test::RunUnprivileged([&] {
+        try {
+            run.Run();
+        } catch (const Failure& failure) {
+            const bool told = failure.step() == RunStep::FlushingToDisk &&
+                              failure.subject() == run.dir / "out" &&
+                              run.log.lines.back() == "Adding last slide...";
+            return told ? failure.number() : 99;
+        }
+        return 0;
+    });
+    ::chmod(run.out().c_str(), 0755);
+    EXPECT_EQ(outcome, EACCES); // 98: the mode could not be changed, 99: the failure was not told
+    EXPECT_EQ(test::ListFolder(run.out()), (std::vector<std::string>{"show0.html", "show1.html"}));
 }
 #endif
 
