@@ -33,8 +33,8 @@ void NameForScreenReaders(const FormControls& c) {
     InstallAccessibleInterfaces();
     // A label names the field listed right after it, for the keyboard and screen readers.
     for (const ControlPlace& control : kControls) {
-        if (const ControlPlace* buddy = BuddyOf(control)) {
-            static_cast<QLabel*>(c.ByName(control.name))->setBuddy(c.ByName(buddy->name));
+        if (const std::size_t buddy = BuddyOf(control); buddy != kNoBuddy) {
+            static_cast<QLabel*>(c.ByName(control.name))->setBuddy(c.ByName(kControls[buddy].name));
         }
     }
     // "Use transition effects with a duration of [3]": the check box's caption reads as the

@@ -85,14 +85,17 @@ constexpr bool OnTheGreen(const ControlPlace& control) {
            (control.kind == ControlKind::Label || control.kind == ControlKind::CheckBox);
 }
 
-// The control that a label names: the one listed right after it.
-constexpr const ControlPlace* BuddyOf(const ControlPlace& label) {
+// The control that a label names: the one listed right after it; nothing for another kind
+// of control. (An index, not a pointer: GCC's sanitizers do not take a pointer into the table
+// as a constant.)
+inline constexpr std::size_t kNoBuddy = kControls.size();
+constexpr std::size_t BuddyOf(const ControlPlace& label) {
     for (std::size_t k = 0; k + 1 < kControls.size(); ++k) {
         if (kControls[k].name == label.name && label.kind == ControlKind::Label) {
-            return &kControls[k + 1];
+            return k + 1;
         }
     }
-    return nullptr;
+    return kNoBuddy;
 }
 
 // A label stands before the field or list it names, on the same page.
@@ -101,9 +104,10 @@ constexpr bool EveryLabelNamesAField() {
         if (control.kind != ControlKind::Label) {
             continue;
         }
-        const ControlPlace* buddy = BuddyOf(control);
-        if (buddy == nullptr || buddy->page != control.page ||
-            (buddy->kind != ControlKind::TextField && buddy->kind != ControlKind::DropDown)) {
+        const std::size_t buddy = BuddyOf(control);
+        if (buddy == kNoBuddy || kControls[buddy].page != control.page ||
+            (kControls[buddy].kind != ControlKind::TextField &&
+             kControls[buddy].kind != ControlKind::DropDown)) {
             return false;
         }
     }
