@@ -92,6 +92,13 @@ std::string AbsolutePath(const std::string& path);
 // same as one (POSIX systems), they become one; every other path is returned unchanged.
 std::string AddressPath(const std::string& path);
 
+// `path` in the form people and browsers know. On Windows the \\?\ and \\.\ prefixes,
+// which pass a path to the system past its own rules, are taken off ("\\?\C:\Pics" is
+// "C:\Pics", "\\?\UNC\server\share" is "\\server\share"); this layer puts them back
+// wherever it needs them, so the path leads to the same place. A path without such a form (a
+// volume named by its GUID), and every path on POSIX, is returned unchanged.
+std::string OrdinaryPath(const std::string& path);
+
 // Holds `folder` for one run of this program, so that no two runs write into it at once,
 // and then removes what runs that died there left behind: files with the name pattern this
 // layer gives its temporary files (and only those; none can belong to a live run, since a

@@ -191,6 +191,10 @@ std::string AddressPath(const std::string& path) {
     return path.substr(first - 1);
 }
 
+std::string OrdinaryPath(const std::string& path) {
+    return path;
+}
+
 namespace {
 
 void WriteParts(int fd, const std::vector<std::string_view>& parts, const std::string& path) {

@@ -40,6 +40,7 @@ WINDOWS_ONLY_TEST(WindowsTest, PathsLongerThan260CharactersWork)
 WINDOWS_ONLY_TEST(WindowsTest, AMediaFileHeldOpenByAnotherProgram)
 WINDOWS_ONLY_TEST(WindowsTest, AFailureCarriesTheSystemsNumberTextAndPath)
 WINDOWS_ONLY_TEST(WindowsTest, FoldersWhoseNamesEndInADotOrASpaceAreSearched)
+WINDOWS_ONLY_TEST(WindowsTest, PrefixedFoldersAppearInTheirOrdinaryForm)
 
 #else
 
@@ -292,6 +293,62 @@ TEST(WindowsTest, FoldersWhoseNamesEndInADotOrASpaceAreSearched) {
     }
     for (const auto& name : names) {
         EXPECT_TRUE(::RemoveDirectoryW(literally(run.src(name)).c_str())) << name;
+    }
+}
+
+TEST(WindowsTest, PrefixedFoldersAppearInTheirOrdinaryForm) {
+    const struct {
+        const char* path;
+        const char* ordinary;
+    } cases[] = {
+        {"\\\\?\\C:\\My Pics", "C:\\My Pics"},
+        {"\\\\.\\c:\\My Pics\\one.jpg", "c:\\My Pics\\one.jpg"},
+        {"//?/C:/Pics", "C:/Pics"},
+        {"\\\\?\\UNC\\server\\share\\Pics", "\\\\server\\share\\Pics"},
+        {"\\\\?\\unc\\server\\share", "\\\\server\\share"},
+        // No ordinary form: kept as they are.
+        {"\\\\?\\Volume{0b1d3a2c-0000-0000-0000-100000000000}\\Pics",
+         "\\\\?\\Volume{0b1d3a2c-0000-0000-0000-100000000000}\\Pics"},
+        {"\\\\.\\pipe\\x", "\\\\.\\pipe\\x"},
+        {"\\\\?\\C:", "\\\\?\\C:"},
+        {"\\\\?\\UNC\\", "\\\\?\\UNC\\"},
+        // Already ordinary.
+        {"C:\\Pics", "C:\\Pics"},
+        {"\\\\server\\share", "\\\\server\\share"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::OrdinaryPath(c.path), c.ordinary) << c.path;
+    }
+
+    // A run given both folders with a prefix: the pages and the log name the ordinary paths,
+    // which a browser reads as the files they are (it reads "\\%3F\C:\..." as a share on a
+    // host called "%3F").
+    for (const bool copy : {false, true}) {
+        RunFixture run;
+        run.dir.Write("src/one.jpg", "one");
+        run.dir.Write("src/sub/two.jpg", "two");
+        run.settings.Set(TextField::Text1, "\\\\?\\" + run.dir / "src");
+        run.settings.Set(TextField::Text2, "\\\\.\\" + run.dir / "out");
+        run.settings.Set(CheckBox::chkSubdirs, 1);
+        run.settings.Set(CheckBox::chkCopyImages, copy ? 1 : 0);
+        const RunResult result = run.Run();
+        EXPECT_EQ(result.firstPagePath, run.out("show0.html"));
+        EXPECT_EQ(run.log.lines.front(), "Searching files in " + run.dir / "src" + " ...");
+        for (const auto& line : run.log.lines) {
+            EXPECT_EQ(line.find("\\\\"), std::string::npos) << line;
+        }
+        for (const char* page : {"show0.html", "show1.html"}) {
+            const std::string text = ReadFile(run.out(page));
+            EXPECT_EQ(text.find("\\\\"), std::string::npos) << page << ": " << text;
+            EXPECT_EQ(text.find("%3F"), std::string::npos) << page << ": " << text;
+        }
+        if (!copy) {
+            EXPECT_NE(ReadFile(run.out("show0.html")).find("src=\"" + run.src("one.jpg") + "\""),
+                      std::string::npos);
+        } else {
+            EXPECT_EQ(ReadFile(run.out("two.jpg")), "two");
+        }
     }
 }
 

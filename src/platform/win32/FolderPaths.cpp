@@ -7,6 +7,7 @@
 #include "util/Failure.h"
 
 #include <string>
+#include <string_view>
 #include <windows.h>
 
 namespace vistrelle::platform {
@@ -79,6 +80,27 @@ std::string AbsolutePath(const std::string& path) {
     const std::string rest = path.substr(drive ? 2 : (slash(path[0]) ? 1 : 0));
     return rest.empty() ? win32::Utf8(full)
                         : JoinPath(WithoutTrailingSeparators(win32::Utf8(full)), rest);
+}
+
+std::string OrdinaryPath(const std::string& path) {
+    const auto slash = [](char c) { return c == '\\' || c == '/'; };
+    if (path.size() < 4 || !slash(path[0]) || !slash(path[1]) ||
+        (path[2] != '?' && path[2] != '.') || !slash(path[3])) {
+        return path;
+    }
+    const std::string_view rest = std::string_view(path).substr(4);
+    const bool drive = rest.size() >= 3 && rest[1] == ':' && slash(rest[2]) &&
+                       ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'));
+    if (drive) {
+        return std::string(rest);
+    }
+    const bool share = rest.size() > 4 && (rest[0] == 'U' || rest[0] == 'u') &&
+                       (rest[1] == 'N' || rest[1] == 'n') && (rest[2] == 'C' || rest[2] == 'c') &&
+                       slash(rest[3]) && !slash(rest[4]);
+    if (share) {
+        return "\\\\" + std::string(rest.substr(4));
+    }
+    return path;
 }
 
 std::string AddressPath(const std::string& path) {
