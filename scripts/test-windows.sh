@@ -15,5 +15,8 @@ mkdir -p "$WINEPREFIX"
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wine wineboot </dev/null >/dev/null 2>&1
+# Wine shows every file whose name starts with a dot as hidden; Windows goes by the attribute
+# alone, which the tests of the temporary files look at.
+wine reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f </dev/null >/dev/null 2>&1
 
 cmake --workflow --preset windows

@@ -41,11 +41,13 @@ WINDOWS_ONLY_TEST(WindowsTest, AMediaFileHeldOpenByAnotherProgram)
 WINDOWS_ONLY_TEST(WindowsTest, AFailureCarriesTheSystemsNumberTextAndPath)
 WINDOWS_ONLY_TEST(WindowsTest, FoldersWhoseNamesEndInADotOrASpaceAreSearched)
 WINDOWS_ONLY_TEST(WindowsTest, PrefixedFoldersAppearInTheirOrdinaryForm)
+WINDOWS_ONLY_TEST(WindowsTest, TemporaryFilesAreHiddenUntilTheyTakeTheirNames)
 
 #else
 
 using test::ReadFile;
 using test::RunFixture;
+using test::TempDir;
 
 TEST(WindowsTest, PathsGoToTheSystemAbsoluteAndWithTheLongPathPrefix) {
     const struct {
@@ -349,6 +351,72 @@ TEST(WindowsTest, PrefixedFoldersAppearInTheirOrdinaryForm) {
         } else {
             EXPECT_EQ(ReadFile(run.out("two.jpg")), "two");
         }
+    }
+}
+
+// The attributes a new file gets when made with `attributes`, and whether a file whose name
+// starts with a dot is shown as hidden whatever its attributes.
+struct AttributesKept {
+    DWORD kept = 0;
+    bool dotFilesHidden = false;
+};
+
+AttributesKept ProbeAttributes(const TempDir& dir) {
+    AttributesKept probe;
+    const auto made = [&](const std::string& name, DWORD attributes) {
+        const std::wstring path = platform::win32::SystemPath(dir / name);
+        const HANDLE file =
+            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+        ::CloseHandle(file);
+        const DWORD got = ::GetFileAttributesW(path.c_str());
+        ::DeleteFileW(path.c_str());
+        return got == INVALID_FILE_ATTRIBUTES ? DWORD{0} : got;
+    };
+    probe.kept = made("probe", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED) &
+                 (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    probe.dotFilesHidden = (made(".probe", FILE_ATTRIBUTE_NORMAL) & FILE_ATTRIBUTE_HIDDEN) != 0;
+    return probe;
+}
+
+TEST(WindowsTest, TemporaryFilesAreHiddenUntilTheyTakeTheirNames) {
+    TempDir dir;
+    const AttributesKept probe = ProbeAttributes(dir);
+    if ((probe.kept & FILE_ATTRIBUTE_HIDDEN) == 0) {
+        GTEST_SKIP() << "this file system keeps no hidden attribute";
+    }
+    if (probe.dotFilesHidden) {
+        GTEST_SKIP() << "dot files show as hidden here whatever their attributes (Wine's "
+                        "ShowDotFiles is off; scripts/test-windows.sh turns it on)";
+    }
+    const std::string source = dir.Write("big.avi", std::string(1000, 'x'));
+    const std::string target = dir / "out/big.avi";
+    dir.MakeFolder("out");
+    // What a kill in the middle of the copy would leave: the temporary file beside the target.
+    DWORD whileCopied = INVALID_FILE_ATTRIBUTES;
+    std::string temporary;
+    const bool copied =
+        platform::CopyFileReplacing(source, target, [&](std::uint64_t, std::uint64_t) {
+            for (const auto& name : test::ListFolder(dir / "out")) {
+                temporary = name;
+                whileCopied = ::GetFileAttributesW(
+                    platform::win32::SystemPath(dir / ("out/" + std::string(name))).c_str());
+            }
+            return false;
+        });
+    EXPECT_FALSE(copied);
+    ASSERT_EQ(temporary.rfind(".vistrelle-", 0), 0u) << temporary;
+    ASSERT_NE(whileCopied, INVALID_FILE_ATTRIBUTES);
+    const DWORD wanted = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    EXPECT_EQ(whileCopied & probe.kept, wanted & probe.kept) << std::hex << whileCopied;
+    EXPECT_EQ(test::ListFolder(dir / "out"), std::vector<std::string>{});
+
+    // The files themselves, a copy and a page, are ordinary files: seen, and indexed.
+    EXPECT_TRUE(platform::CopyFileReplacing(source, target));
+    platform::WriteFileReplacing(dir / "out/show0.html", {"<html>"});
+    for (const char* name : {"big.avi", "show0.html"}) {
+        const DWORD attributes = ::GetFileAttributesW(
+            platform::win32::SystemPath(dir / ("out/" + std::string(name))).c_str());
+        EXPECT_EQ(attributes & wanted, 0u) << name << ": " << std::hex << attributes;
     }
 }
 

@@ -31,14 +31,18 @@ inline std::wstring TemporaryName(const std::wstring& target) {
 // Until then nothing else can open it; if it is never committed it is deleted again.
 class TemporaryFile {
 public:
+    static constexpr DWORD kWhileWritten =
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
     // `shown` is the target as the program names it, for failures.
     TemporaryFile(const std::wstring& target, const std::string& shown)
         : target_(target), shown_(shown) {
         for (int attempt = 0; attempt < 100; ++attempt) {
             path_ = TemporaryName(target);
-            file_ =
-                Handle(::CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+            // Hidden and not indexed until it takes its name, as the lock file is: a copy
+            // cut short by a kill stays out of sight until the next run removes it.
+            file_ = Handle(::CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                         kWhileWritten | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
             if (file_.valid()) {
                 return;
             }
@@ -65,6 +69,12 @@ public:
     // With `flushIfReplacing`, an existing target is replaced only once the new data is on
     // disk, since it may be the only copy of a picture.
     void Commit(bool flushIfReplacing) {
+        // The name it takes is an ordinary file's: seen, and indexed.
+        FILE_BASIC_INFO basic{};
+        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        if (!::SetFileInformationByHandle(file_.get(), FileBasicInfo, &basic, sizeof basic)) {
+            throw LastFailure(shown_);
+        }
         if (flushIfReplacing && ::GetFileAttributesW(target_.c_str()) != INVALID_FILE_ATTRIBUTES &&
             !::FlushFileBuffers(file_.get())) {
             throw LastFailure(shown_);
