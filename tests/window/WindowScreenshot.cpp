@@ -2,7 +2,9 @@
 // the picture does not depend on who takes it. Run it on a real display server for the
 // desktop's own font rendering (scripts/window-screenshot.sh starts one under Xvfb).
 //
-//   window_screenshot OUTPUT.png
+//   window_screenshot OUTPUT.png [PAGE]
+//
+// PAGE (1 to 3) brings that page of SSTab1 to the front first; the first is in front otherwise.
 
 #include "FakeShell.h"
 #include "desktop/ShellFolders.h"
@@ -10,13 +12,15 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT.png [PAGE]\n", argv[0]);
         return 2;
     }
     vistrelle::test::FakeShell shell;
@@ -25,6 +29,10 @@ int main(int argc, char** argv) {
     vistrelle::WindowServices services;
     services.shell = &shell;
     vistrelle::MainWindow window(services);
+    if (argc == 3) {
+        window.findChild<QTabWidget*>(QStringLiteral("SSTab1"))
+            ->setCurrentIndex(std::atoi(argv[2]) - 1);
+    }
     window.show();
     const QString output = QString::fromLocal8Bit(argv[1]);
     int status = 1;
