@@ -21,6 +21,10 @@ packages=(
     xvfb xauth
     exfat-fuse exfatprogs util-linux xfsprogs e2fsprogs
     dbus-daemon at-spi2-core
+    # the window tests' stand-in screen reader (tests/window/atspi-reader.py)
+    python3-pyatspi
+    # the GNOME style the window's colours are checked under
+    adwaita-qt6
     hyperfine time
     desktop-file-utils appstream dpkg-dev file fakeroot groff-base
 )

@@ -4,6 +4,7 @@
 #include "window/ListChoiceAccessible.h"
 #include "window/LogAccessible.h"
 #include "window/LogView.h"
+#include "window/RunAnnouncer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <mutex>
+#include <utility>
 
 namespace vistrelle {
 
@@ -19,6 +21,9 @@ namespace {
 QAccessibleInterface* MakeInterface(const QString& className, QObject* object) {
     if (className == QLatin1String("vistrelle::LogView")) {
         return new LogAccessible(static_cast<LogView*>(object));
+    }
+    if (className == QLatin1String("vistrelle::RunAnnouncer")) {
+        return MakeAnnouncerInterface(static_cast<RunAnnouncer*>(object));
     }
     // Qt names a drop-down list after its entry on this system, not after its label.
     if (className == QLatin1String("QComboBox") && !static_cast<QComboBox*>(object)->isEditable()) {
@@ -41,8 +46,14 @@ void NameForScreenReaders(const FormControls& c) {
     // field's label.
     c.txtTransitionDuration->setAccessibleName(c.chkUseTrans->text());
     c.txtRotationDuration->setAccessibleName(c.chkAutoMove->text());
-    c.Command1->setAccessibleName(QStringLiteral("Choose the media folder"));
-    c.Command3->setAccessibleName(QStringLiteral("Choose the output folder"));
+    // The two "..." buttons say on hover what they say to a screen reader.
+    for (const auto& [button, what] :
+         {std::pair{c.Command1, QStringLiteral("Choose the media folder")},
+          std::pair{c.Command3, QStringLiteral("Choose the output folder")}}) {
+        button->setAccessibleName(what);
+        button->setToolTip(what);
+    }
+    AnnounceChoices(c.cmbMediaSize);
     c.List1->setAccessibleName(QStringLiteral("Log"));
 }
 

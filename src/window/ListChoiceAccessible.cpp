@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <memory>
 
 namespace vistrelle {
 
@@ -12,11 +13,22 @@ QComboBox* ListChoiceAccessible::List() const {
     return static_cast<QComboBox*>(widget());
 }
 
+QString ListChoiceAccessible::Shown() const {
+    return List()->currentText();
+}
+
 QString ListChoiceAccessible::text(QAccessible::Text t) const {
     if (t == QAccessible::Value) {
-        return List()->currentText();
+        return Shown();
     }
     return QAccessibleWidget::text(t);
+}
+
+void* ListChoiceAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TextInterface) {
+        return static_cast<QAccessibleTextInterface*>(this);
+    }
+    return QAccessibleWidget::interface_cast(type);
 }
 
 QAccessible::State ListChoiceAccessible::state() const {
@@ -38,6 +50,16 @@ void ListChoiceAccessible::doAction(const QString& actionName) {
         return;
     }
     QAccessibleWidget::doAction(actionName);
+}
+
+void AnnounceChoices(QComboBox* list) {
+    auto shown = std::make_shared<QString>(list->currentText());
+    QObject::connect(list, &QComboBox::currentTextChanged, list,
+                     [list, shown](const QString& text) {
+                         QAccessibleTextUpdateEvent changed(list, 0, *shown, text);
+                         *shown = text;
+                         QAccessible::updateAccessibility(&changed);
+                     });
 }
 
 } // namespace vistrelle

@@ -37,7 +37,7 @@ public:
         const QRect area = view_->visualRect(Index());
         return QRect(view_->viewport()->mapToGlobal(area.topLeft()), area.size());
     }
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
     QAccessible::State state() const override {
         QAccessible::State state;
         if (!isValid()) {
@@ -83,7 +83,7 @@ private:
 
 } // namespace
 
-LogAccessible::LogAccessible(LogView* view) : QAccessibleWidget(view, QAccessible::List) {}
+LogAccessible::LogAccessible(LogView* view) : QAccessibleWidget(view, QAccessible::Table) {}
 
 LogAccessible::~LogAccessible() {
     for (const auto& [age, id] : lines_) {

@@ -7,10 +7,12 @@ namespace vistrelle {
 
 class LogView;
 
-// List1 as assistive technology sees it: a list whose rows are the log lines, newest first,
-// read through the view's model only. A line keeps its interface while newer lines come above
-// it, since lines are never removed and so are known by their age (0 the oldest); only the
-// lines a reader has asked for get an interface.
+// List1 as assistive technology sees it: a table of one column whose rows are the log lines,
+// newest first, read through the view's model only. A table rather than a list: screen
+// readers count a list's items by fetching every one of them (minutes at a million lines),
+// while a table tells its number of rows in one answer. A line keeps its interface while newer
+// lines come above it, since lines are never removed and so are known by their age (0 the oldest);
+// only the lines a reader has asked for get an interface.
 class LogAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit LogAccessible(LogView* view);

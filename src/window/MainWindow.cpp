@@ -13,6 +13,7 @@
 #include "window/LogModel.h"
 #include "window/LogView.h"
 #include "window/ProgramIcon.h"
+#include "window/RunAnnouncer.h"
 #include "window/RunTitle.h"
 #include "window/Utf8Text.h"
 
@@ -64,7 +65,8 @@ int CheckValue(int state) {
 } // namespace
 
 MainWindow::MainWindow(WindowServices services, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)), log_(new LogModel(this)) {
+    : QWidget(parent), services_(std::move(services)), log_(new LogModel(this)),
+      announcer_(nullptr), pace_(services_.announceEvery) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(RunTitle(RunProgress{}));
     setWindowIcon(ProgramIcon());
@@ -83,6 +85,7 @@ MainWindow::MainWindow(WindowServices services, QWidget* parent)
 
     controls_ = BuildForm(this, scale);
     controls_.List1->setModel(log_);
+    announcer_ = new RunAnnouncer(this);
     controls_.cmdStart->setProperty("Tag", QString());
     FollowControls();
 
@@ -193,6 +196,8 @@ void MainWindow::Command2_Click() {
     run_ = std::make_unique<BuildRunThread>(settings_, feed_, *files_, services_.atPageBoundary,
                                             services_.atProgress);
     connect(run_.get(), &QThread::finished, this, &MainWindow::RunEnded);
+    announcer_->Announce(QStringLiteral("Creating the slideshow"));
+    pace_.Start(AnnouncementPace::Clock::now());
     logTimer_.start();
     run_->start();
 }
@@ -205,6 +210,11 @@ void MainWindow::ShowNewLines() {
     const QString title = run_ ? RunTitle(run_->Progress()) : RunTitle(RunProgress{});
     if (title != windowTitle()) {
         setWindowTitle(title);
+    }
+    if (run_) {
+        if (const auto said = pace_.Next(AnnouncementPace::Clock::now(), run_->Progress())) {
+            announcer_->Announce(*said);
+        }
     }
 }
 
@@ -220,8 +230,12 @@ void MainWindow::RunEnded() {
     ShowNewLines();
     const RunOutcome outcome = run->Outcome();
     if (outcome.failure) {
-        Fail(FailureMessage(*outcome.failure));
+        const QString message = FailureMessage(*outcome.failure);
+        // What failed, before the message box takes the focus and the program closes.
+        announcer_->Announce(message.section(QStringLiteral("\n\n"), 0, 1), true);
+        Fail(message);
     } else if (outcome.result.completed) {
+        announcer_->Announce(QStringLiteral("DONE!"));
         controls_.cmdStart->setProperty("Tag", FromUtf8(outcome.result.firstPagePath));
         controls_.Command2->setEnabled(true);
         // Unless the user has put the focus somewhere else in the meantime.

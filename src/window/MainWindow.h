@@ -1,5 +1,6 @@
 #pragma once
 
+#include "window/AnnouncementPace.h"
 #include "window/FormControls.h"
 #include "window/LogFeed.h"
 #include "window/SettingsSnapshot.h"
@@ -14,6 +15,7 @@ namespace vistrelle {
 class BuildRunThread;
 class FileTools;
 class LogModel;
+class RunAnnouncer;
 
 // frmMain, the program's one window: the folder fields, the settings on the pages of SSTab1,
 // "Create slideshow", "START IT" and the log List1. A build run goes on a thread of its own;
@@ -67,6 +69,8 @@ private:
     SettingsSnapshot settings_;
     LogFeed feed_;
     LogModel* log_;
+    RunAnnouncer* announcer_;
+    AnnouncementPace pace_;
     QTimer logTimer_;
     std::unique_ptr<FileTools> files_;
     std::unique_ptr<BuildRunThread> run_;

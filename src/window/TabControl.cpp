@@ -13,6 +13,8 @@ TabControl::TabControl(const std::vector<QString>& pageCaptions, double scale, Q
     for (const QString& caption : pageCaptions) {
         auto* page = new QWidget(this);
         page->setAutoFillBackground(true);
+        // A screen reader names the page after its tab, not as an unnamed pane.
+        page->setAccessibleName(caption);
         addTab(page, caption);
         pages_.push_back(page);
     }

@@ -5,6 +5,7 @@
 #include "util/YieldHook.h"
 
 #include <QString>
+#include <chrono>
 #include <functional>
 
 namespace vistrelle {
@@ -32,6 +33,9 @@ struct WindowServices {
     // Called on the run's thread at every progress report (before each slide and between the
     // chunks of a copy) before the run goes on; a test slows a copy down with it.
     std::function<void(const RunProgress&)> atProgress;
+
+    // How often at most a run's progress is said to a screen reader.
+    std::chrono::milliseconds announceEvery{5000};
 };
 
 } // namespace vistrelle

@@ -1,20 +1,29 @@
 // The window as a screen reader reads it through QAccessible: every field and button named,
-// the media size list named after its label, and List1 a list whose rows are the log lines,
-// with one notice per batch of new lines.
+// the media size list named after its label with its entry as value and text, the tab pages
+// named after their tabs, tooltips on the "..." buttons, and List1 a table whose rows are the
+// log lines, with one notice per batch of new lines. What reaches a reader over AT-SPI is
+// ScreenReaderTest's.
 
 #include "WindowHarness.h"
 #include "window/LogModel.h"
 #include "window/LogView.h"
+#include "window/RunAnnouncer.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
+#include <chrono>
+#include <utility>
 #include <vector>
 
 using namespace vistrelle;
@@ -24,13 +33,29 @@ namespace {
 // The notices of new lines that reached assistive technology, as (first row, last row).
 std::vector<std::pair<int, int>> insertedRows;
 
+// The text changes told, as "old -> new".
+QStringList textChanges;
+
 void RecordUpdate(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::TextUpdated) {
+        auto* change = static_cast<QAccessibleTextUpdateEvent*>(event);
+        textChanges << change->textRemoved() + QStringLiteral(" -> ") + change->textInserted();
+    }
     if (event->type() == QAccessible::TableModelChanged) {
         auto* change = static_cast<QAccessibleTableModelChangeEvent*>(event);
         if (change->modelChangeType() == QAccessibleTableModelChangeEvent::RowsInserted) {
             insertedRows.emplace_back(change->firstRow(), change->lastRow());
         }
     }
+}
+
+// Whether assistive technology listens; a bridge to a real accessibility bus switches itself
+// on once it has connected.
+bool WaitUntilActive() {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        (void)QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000);
+    }
+    return QAccessible::isActive();
 }
 
 QAccessibleInterface* Of(QObject* object) {
@@ -72,7 +97,7 @@ private slots:
             {"Command3", QAccessible::Button, "Choose the output folder", "..."},
             {"Command2", QAccessible::Button, "Create slideshow", "Create slideshow"},
             {"cmdStart", QAccessible::Button, "START IT", "START IT"},
-            {"List1", QAccessible::List, "Log", ""},
+            {"List1", QAccessible::Table, "Log", ""},
         };
         for (const Expected& e : table) {
             QWidget* widget = h.window->findChild<QWidget*>(QString::fromLatin1(e.control));
@@ -82,7 +107,7 @@ private slots:
             QCOMPARE(Name(iface), QString::fromUtf8(e.name));
             if (auto* button = qobject_cast<QPushButton*>(widget)) {
                 QCOMPARE(button->text(), QString::fromUtf8(e.valueOrCaption)); // caption kept
-            } else if (e.role != QAccessible::List) {
+            } else if (e.role != QAccessible::Table) {
                 QCOMPARE(iface->text(QAccessible::Value), QString::fromUtf8(e.valueOrCaption));
             }
         }
@@ -91,12 +116,125 @@ private slots:
         sizes->setCurrentIndex(3);
         QCOMPARE(Name(Of(sizes)), QStringLiteral("Media size"));
         QCOMPARE(Of(sizes)->text(QAccessible::Value), QStringLiteral("Full screen"));
+        QAccessibleTextInterface* text = Of(sizes)->textInterface();
+        QVERIFY(text != nullptr);
+        QCOMPARE(text->text(0, -1), QStringLiteral("Full screen"));
+        QCOMPARE(text->characterCount(), 11);
+        QCOMPARE(text->text(5, 11), QStringLiteral("screen"));
+        QCOMPARE(text->text(5, 99), QStringLiteral("screen"));
         // Two buttons with one caption can be told apart.
         QVERIFY(Name(Of(h.window->findChild<QWidget*>(QStringLiteral("Command1")))) !=
                 Name(Of(h.window->findChild<QWidget*>(QStringLiteral("Command3")))));
     }
 
-    void theLogIsAListWhoseRowsAreItsLines() {
+    // A run's progress is said every few seconds, and only when it has moved.
+    void progressIsSaidEveryFewSeconds() {
+        using namespace std::chrono_literals;
+        AnnouncementPace pace(5s);
+        const AnnouncementPace::Clock::time_point start{};
+        pace.Start(start);
+        struct Step {
+            std::chrono::milliseconds at;
+            std::size_t slide, count;
+            const char* said; // nullptr: nothing
+        };
+        const Step steps[] = {
+            {0ms, 0, 0, nullptr},          {1s, 10, 100, nullptr},
+            {4999ms, 10, 100, nullptr},    {5s, 10, 100, "10 of 100"},
+            {6s, 20, 100, nullptr},        {10s, 20, 100, "20 of 100"},
+            {15s, 20, 100, nullptr},       {16s, 12000, 100000, "12,000 of 100,000"},
+            {17s, 13000, 100000, nullptr}, {21s, 13000, 100000, "13,000 of 100,000"},
+        };
+        for (const Step& step : steps) {
+            RunProgress progress;
+            progress.slide = step.slide;
+            progress.count = step.count;
+            const auto said = pace.Next(start + step.at, progress);
+            QCOMPARE(said.value_or(QStringLiteral("(nothing)")),
+                     step.said ? QString::fromLatin1(step.said) : QStringLiteral("(nothing)"));
+        }
+        // A new run starts its interval anew.
+        pace.Start(start + 30s);
+        RunProgress progress;
+        progress.slide = 1;
+        progress.count = 2;
+        QVERIFY(!pace.Next(start + 34s, progress));
+        QCOMPARE(pace.Next(start + 35s, progress).value_or(QString()), QStringLiteral("1 of 2"));
+    }
+
+    // What the status object says last: "DONE!" after a run, the failure after a failed one.
+    void aRunEndsWithItsOutcomeSaid() {
+        QTemporaryDir tmp;
+        QDir(tmp.path()).mkpath(QStringLiteral("src"));
+        QFile blocker(tmp.path() + "/file");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        for (const QString& output : {tmp.path() + "/out", tmp.path() + "/file/out"}) {
+            test::WindowHarness h;
+            h.Open().show();
+            auto* announcer = h.window->findChild<RunAnnouncer*>();
+            QVERIFY(announcer != nullptr);
+            QCOMPARE(announcer->size(), QSize(0, 0));
+            QCOMPARE(Of(announcer)->role(), QAccessible::StatusBar);
+            h.window->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(tmp.path() + "/src");
+            h.window->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(output);
+            QSignalSpy finished(h.window.get(), &MainWindow::runFinished);
+            h.window->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+            QCOMPARE(announcer->Text(), QStringLiteral("Creating the slideshow"));
+            QVERIFY(finished.wait(60000));
+            const QString said = announcer->Text();
+            QCOMPARE(Name(Of(announcer)), said);
+            QCOMPARE(Of(announcer)->textInterface()->text(0, -1), said);
+            if (output.endsWith("file/out")) {
+                QVERIFY2(said.startsWith("The output folder could not be created.\n\nError "),
+                         qPrintable(said));
+                QVERIFY2(said.endsWith("Path: \"" + output + "\""), qPrintable(said));
+            } else {
+                QCOMPARE(said, QStringLiteral("DONE!"));
+            }
+        }
+    }
+
+    void theFolderButtonsSayWhatTheyDoOnHover() {
+        test::WindowHarness h;
+        h.Open().show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+        for (const auto& [name, tip] : {std::pair{"Command1", "Choose the media folder"},
+                                        std::pair{"Command3", "Choose the output folder"}}) {
+            auto* button = h.window->findChild<QPushButton*>(QString::fromLatin1(name));
+            QCOMPARE(button->toolTip(), QString::fromLatin1(tip));
+            QCOMPARE(button->toolTip(), Name(Of(button)));
+            QHelpEvent hover(QEvent::ToolTip, button->rect().center(),
+                             button->mapToGlobal(button->rect().center()));
+            QApplication::sendEvent(button, &hover);
+            QTRY_COMPARE(QToolTip::text(), QString::fromLatin1(tip));
+            QToolTip::hideText();
+        }
+    }
+
+    void theTabPagesAreNamedAfterTheirCaptions() {
+        test::WindowHarness h;
+        auto* tabs = h.Open().findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        const QStringList captions{"General Settings", "Size settings", "Design settings"};
+        for (int page = 0; page < 3; ++page) {
+            QCOMPARE(Name(Of(tabs->widget(page))), captions[page]);
+        }
+    }
+
+    // Every change of the chosen entry is told as a change of the list's text.
+    void aNewMediaSizeIsToldAsNewText() {
+        if (!WaitUntilActive()) {
+            QSKIP("No assistive technology listens on this platform (offscreen); the test runs "
+                  "again on a display with the accessibility bus");
+        }
+        test::WindowHarness h;
+        auto* sizes = h.Open().findChild<QComboBox*>(QStringLiteral("cmbMediaSize"));
+        textChanges.clear();
+        sizes->setCurrentIndex(2);
+        sizes->setCurrentIndex(7);
+        QCOMPARE(textChanges, (QStringList{"Default -> Double Size", "Double Size -> 1/2 screen"}));
+    }
+
+    void theLogIsATableWhoseRowsAreItsLines() {
         LogModel model;
         LogView view;
         view.setModel(&model);
@@ -104,7 +242,7 @@ private slots:
         view.show();
         model.Prepend({"Found 2 files.", "a.png -> show0.html", "DONE!"});
         QAccessibleInterface* list = Of(&view);
-        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->role(), QAccessible::Table);
         QCOMPARE(list->childCount(), 3);
         QAccessibleTableInterface* table = list->tableInterface();
         QVERIFY(table != nullptr);
@@ -114,7 +252,7 @@ private slots:
         for (int row = 0; row < 3; ++row) {
             QAccessibleInterface* line = list->child(row);
             QCOMPARE(Name(line), expected[row]);
-            QCOMPARE(line->role(), QAccessible::ListItem);
+            QCOMPARE(line->role(), QAccessible::Cell);
             QCOMPARE(line->parent(), list);
             QCOMPARE(list->indexOfChild(line), row);
             QCOMPARE(table->cellAt(row, 0), line);
@@ -145,11 +283,7 @@ private slots:
     }
 
     void newLinesAreAnnouncedOncePerBatch() {
-        // A bridge to a real accessibility bus switches itself on once it has connected.
-        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-            (void)QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000);
-        }
-        if (!QAccessible::isActive()) {
+        if (!WaitUntilActive()) {
             QSKIP("No assistive technology listens on this platform (offscreen); the test runs "
                   "again on a display with the accessibility bus");
         }

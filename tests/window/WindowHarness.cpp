@@ -49,6 +49,7 @@ MainWindow& WindowHarness::Open() {
             progress(report);
         }
     };
+    services.announceEvery = announceEvery;
     window = std::make_unique<MainWindow>(services);
     return *window;
 }

@@ -6,6 +6,7 @@
 #include <QSemaphore>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,6 +49,8 @@ struct WindowHarness {
     std::vector<std::string> ending;
     // Called on the run's thread at every progress report, when set before Open.
     std::function<void(const RunProgress&)> progress;
+    // How often at most a run's progress is said to a screen reader, when set before Open.
+    std::chrono::milliseconds announceEvery{5000};
     std::unique_ptr<MainWindow> window;
 
     WindowHarness();

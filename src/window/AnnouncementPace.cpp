@@ -1,0 +1,25 @@
+#include "window/AnnouncementPace.h"
+
+#include "window/RunTitle.h"
+
+namespace vistrelle {
+
+void AnnouncementPace::Start(Clock::time_point now) {
+    last_ = now;
+    said_.clear();
+}
+
+std::optional<QString> AnnouncementPace::Next(Clock::time_point now, const RunProgress& progress) {
+    if (progress.count == 0 || now - last_ < every_) {
+        return std::nullopt;
+    }
+    QString text = GroupDigits(progress.slide) + QStringLiteral(" of ") + GroupDigits(progress.count);
+    if (text == said_) {
+        return std::nullopt;
+    }
+    last_ = now;
+    said_ = text;
+    return text;
+}
+
+} // namespace vistrelle

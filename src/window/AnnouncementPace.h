@@ -1,0 +1,32 @@
+#pragma once
+
+#include "util/YieldHook.h"
+
+#include <QString>
+#include <chrono>
+#include <optional>
+
+namespace vistrelle {
+
+// When a run's progress is worth saying to a screen reader: at most once per `every`, and only
+// when it has moved since it was last said, so a reader hears "12,000 of 100,000" every few
+// seconds rather than a number per frame.
+class AnnouncementPace {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit AnnouncementPace(Clock::duration every) : every_(every) {}
+
+    // A run starts at `now`: the first progress is said one interval later.
+    void Start(Clock::time_point now);
+
+    // What to say at `now` for a run at `progress`, if anything.
+    std::optional<QString> Next(Clock::time_point now, const RunProgress& progress);
+
+private:
+    Clock::duration every_;
+    Clock::time_point last_{};
+    QString said_;
+};
+
+} // namespace vistrelle
