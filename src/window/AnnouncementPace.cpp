@@ -13,7 +13,8 @@ std::optional<QString> AnnouncementPace::Next(Clock::time_point now, const RunPr
     if (progress.count == 0 || now - last_ < every_) {
         return std::nullopt;
     }
-    QString text = GroupDigits(progress.slide) + QStringLiteral(" of ") + GroupDigits(progress.count);
+    QString text =
+        GroupDigits(progress.slide) + QStringLiteral(" of ") + GroupDigits(progress.count);
     if (text == said_) {
         return std::nullopt;
     }

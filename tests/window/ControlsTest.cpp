@@ -2,6 +2,7 @@
 // focus order, the colours and the icon.
 
 #include "WindowHarness.h"
+#include "window/RunAnnouncer.h"
 #include "window/TabControl.h"
 
 #include <QAbstractItemView>
@@ -179,6 +180,9 @@ private slots:
             controls += tabs->widget(page)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         }
         for (QWidget* control : controls) {
+            if (qobject_cast<RunAnnouncer*>(control) != nullptr) {
+                continue; // no control: what a run says to a screen reader, with no size
+            }
             const QString name = control->objectName();
             QVERIFY2(std::any_of(std::begin(kTable), std::end(kTable),
                                  [&](const Expected& e) { return name == e.name; }),

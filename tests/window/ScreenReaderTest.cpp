@@ -11,13 +11,13 @@
 #include "window/LogView.h"
 
 #include <QAccessible>
-#include <QKeyEvent>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -80,8 +80,7 @@ public:
             [&] {
                 probe.setAccessibleName(QStringLiteral("probe %1").arg(++n));
                 QTest::qWait(50);
-                return Heard(QStringLiteral("object:property-change:accessible-name"),
-                             QString())
+                return Heard(QStringLiteral("object:property-change:accessible-name"), QString())
                     .size();
             },
             20000);
@@ -103,8 +102,7 @@ public:
     // Waits (taking the window's events meanwhile: the reader's questions are answered on
     // this thread) until the reader says something `wanted` holds for.
     bool WaitFor(const std::function<bool(const Said&)>& wanted, int ms = 20000) {
-        return QTest::qWaitFor(
-            [&] { return std::any_of(said_.begin(), said_.end(), wanted); }, ms);
+        return QTest::qWaitFor([&] { return std::any_of(said_.begin(), said_.end(), wanted); }, ms);
     }
 
     std::vector<Said> All(const std::function<bool(const Said&)>& wanted) const {
@@ -211,9 +209,8 @@ private slots:
         }));
         h.gate.Release();
         QVERIFY(finished.wait(60000));
-        QVERIFY(reader->WaitFor([](const Said& s) {
-            return s.value(2) == "status bar" && s.value(5) == "DONE!";
-        }));
+        QVERIFY(reader->WaitFor(
+            [](const Said& s) { return s.value(2) == "status bar" && s.value(5) == "DONE!"; }));
         const QStringList said = reader->Announcements();
         QVERIFY2(said.size() >= 3, qPrintable(said.join(" | ")));
         QCOMPARE(said.first(), QStringLiteral("Creating the slideshow"));
@@ -244,8 +241,7 @@ private slots:
         Show(&h.Open());
         h.window->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(tmp.path());
         // The output folder would have to be made inside a file.
-        h.window->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(tmp.path() +
-                                                                          "/file/out");
+        h.window->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(tmp.path() + "/file/out");
         QSignalSpy finished(h.window.get(), &MainWindow::runFinished);
         h.window->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
         QVERIFY(finished.wait(60000));
@@ -308,9 +304,8 @@ private slots:
         h.window->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
         auto* sizes = h.window->findChild<QComboBox*>(QStringLiteral("cmbMediaSize"));
         sizes->setFocus();
-        QVERIFY(reader->WaitFor([](const Said& s) {
-            return s.value(0) == "focus" && s.value(1) == "combo box";
-        }));
+        QVERIFY(reader->WaitFor(
+            [](const Said& s) { return s.value(0) == "focus" && s.value(1) == "combo box"; }));
         const Said focus = reader->All([](const Said& s) { return s.value(0) == "focus"; }).back();
         QCOMPARE(focus.value(2), QStringLiteral("Media size"));
         QCOMPARE(focus.value(3), QStringLiteral("Default"));
