@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace vistrelle::platform {
+
+// A regular file opened for reading pieces of it at any offset: what reading a media file's
+// header needs. A path of any length is taken, as ReadDirectory takes one.
+class ReadOnlyFile {
+public:
+    // Opens the file at `path` (following links). Something that is not a regular file (a
+    // folder, a FIFO, a device) is never waited on: it fails, saying what it is. Throws Failure.
+    explicit ReadOnlyFile(const std::string& path);
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    // The size when the file was opened.
+    std::uint64_t Size() const { return size_; }
+
+    // Fills `into` from `offset` on; returns how many bytes there were (fewer at the end).
+    // Throws Failure.
+    std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> into);
+
+private:
+    std::string path_;
+    std::intptr_t handle_ = -1; // the system's own handle
+    std::uint64_t size_ = 0;
+};
+
+} // namespace vistrelle::platform

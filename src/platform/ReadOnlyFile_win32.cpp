@@ -1,0 +1,56 @@
+#include "SystemError.h"
+#include "SystemPath.h"
+#include "platform/ReadOnlyFile.h"
+#include "util/Failure.h"
+
+#include <algorithm>
+#include <windows.h>
+
+namespace vistrelle::platform {
+
+ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
+    const HANDLE file = ::CreateFileW(win32::SystemPath(path).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_RANDOM_ACCESS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        throw win32::SystemFailure(::GetLastError(), path);
+    }
+    // Never waited on: a pipe, a console or a device is no picture.
+    LARGE_INTEGER size{};
+    if (::GetFileType(file) != FILE_TYPE_DISK || !::GetFileSizeEx(file, &size)) {
+        ::CloseHandle(file);
+        throw Failure(ERROR_INVALID_FUNCTION, "Not a regular file but a device or pipe", path);
+    }
+    handle_ = reinterpret_cast<std::intptr_t>(file);
+    size_ = static_cast<std::uint64_t>(size.QuadPart);
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+    ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+std::size_t ReadOnlyFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) {
+    std::size_t done = 0;
+    while (done < into.size()) {
+        OVERLAPPED at{};
+        const std::uint64_t position = offset + done;
+        at.Offset = static_cast<DWORD>(position);
+        at.OffsetHigh = static_cast<DWORD>(position >> 32);
+        const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(into.size() - done, 1 << 20));
+        DWORD got = 0;
+        if (!::ReadFile(reinterpret_cast<HANDLE>(handle_), into.data() + done, asked, &got, &at)) {
+            const DWORD error = ::GetLastError();
+            if (error == ERROR_HANDLE_EOF) {
+                break;
+            }
+            throw win32::SystemFailure(error, path_);
+        }
+        if (got == 0) {
+            break;
+        }
+        done += got;
+    }
+    return done;
+}
+
+} // namespace vistrelle::platform
