@@ -20,6 +20,8 @@ packages=(
     ffmpeg
     xvfb xauth
     exfat-fuse exfatprogs util-linux xfsprogs e2fsprogs
+    # the FAT and NTFS disks people plug in, mounted through FUSE as the tests do
+    fusefat dosfstools ntfs-3g
     dbus-daemon at-spi2-core
     # the window tests' stand-in screen reader (tests/window/atspi-reader.py)
     python3-pyatspi

@@ -41,8 +41,63 @@ bool Have(const std::string& tool) {
     return Shell("command -v " + tool);
 }
 
+// How each kind is made and mounted.
+struct KindTools {
+    const char* mkfs;
+    const char* mkfsOptions; // before the test's own
+    const char* mounter;     // the program that must be installed to mount it
+    const char* mount;       // the command, followed by options, device and folder
+    const char* options;     // always given to the mount
+    bool fuse;
+};
+
+const KindTools& ToolsOf(ScratchFileSystem::Kind kind) {
+    using Kind = ScratchFileSystem::Kind;
+    static const KindTools ext4{"mkfs.ext4", "", "mount", "mount -t ext4", "", false};
+    static const KindTools exfat{"mkfs.exfat",       "", "mount.exfat-fuse",
+                                 "mount.exfat-fuse", "", true};
+    static const KindTools xfs{"mkfs.xfs", "", "mount", "mount -t xfs", "", false};
+    static const KindTools fat{"mkfs.fat", "-F 32", "fusefat", "fusefat", "rw+", true};
+    static const KindTools ntfs{"mkntfs", "-F -Q", "ntfs-3g", "ntfs-3g", "", true};
+    static const KindTools ntfsIgnoreCase{"mkntfs",     "-F -Q",       "lowntfs-3g",
+                                          "lowntfs-3g", "ignore_case", true};
+    switch (kind) {
+    case Kind::Ext4:
+        return ext4;
+    case Kind::ExFat:
+        return exfat;
+    case Kind::Xfs:
+        return xfs;
+    case Kind::Fat:
+        return fat;
+    case Kind::Ntfs:
+        return ntfs;
+    case Kind::NtfsIgnoreCase:
+        return ntfsIgnoreCase;
+    }
+    return ext4;
+}
+
 } // namespace
 #endif
+
+std::string ScratchFileSystem::NameOf(Kind kind) {
+    switch (kind) {
+    case Kind::Ext4:
+        return "Ext4";
+    case Kind::ExFat:
+        return "ExFat";
+    case Kind::Xfs:
+        return "Xfs";
+    case Kind::Fat:
+        return "Fat";
+    case Kind::Ntfs:
+        return "Ntfs";
+    case Kind::NtfsIgnoreCase:
+        return "NtfsIgnoreCase";
+    }
+    return "Other";
+}
 
 ScratchFileSystem::ScratchFileSystem(Kind kind, std::uint64_t bytes, const std::string& mkfsOptions,
                                      const std::string& mountOptions) {
@@ -57,19 +112,18 @@ ScratchFileSystem::ScratchFileSystem(Kind kind, std::uint64_t bytes, const std::
         skipReason_ = "mounting a file-system image needs root";
         return;
     }
-    const std::string mkfs = kind == Kind::Ext4  ? "mkfs.ext4"
-                             : kind == Kind::Xfs ? "mkfs.xfs"
-                                                 : "mkfs.exfat";
-    for (const std::string& tool : {mkfs, std::string("losetup"), std::string("mount")}) {
+    const KindTools& tools = ToolsOf(kind);
+    for (const std::string tool : {tools.mkfs, tools.mounter, "losetup", "mount"}) {
         if (!Have(tool)) {
             skipReason_ = tool + " is not installed (scripts/install-deps.sh installs it)";
             return;
         }
     }
-    if (kind == Kind::ExFat && !Have("mount.exfat-fuse")) {
-        skipReason_ = "mount.exfat-fuse is not installed (scripts/install-deps.sh installs it)";
+    if (tools.fuse && ::access("/dev/fuse", R_OK | W_OK) != 0) {
+        skipReason_ = "no /dev/fuse here, so no FUSE file system can be mounted";
         return;
     }
+    const std::string mkfs = std::string(tools.mkfs) + " " + tools.mkfsOptions;
     std::string pattern = (std::filesystem::temp_directory_path() / "vistrelle-fs-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         skipReason_ = "no temporary folder for the image";
@@ -80,7 +134,7 @@ ScratchFileSystem::ScratchFileSystem(Kind kind, std::uint64_t bytes, const std::
     mountPoint_ = folder_ + "/mnt";
     std::filesystem::create_directory(mountPoint_);
     if (!Shell("truncate -s " + std::to_string(bytes) + " '" + image_ + "'") ||
-        !Shell(mkfs + " " + mkfsOptions + " '" + image_ + "' >/dev/null")) {
+        !Shell(mkfs + " " + mkfsOptions + " '" + image_ + "' >/dev/null 2>&1")) {
         skipReason_ = mkfs + " could not make the image";
         return;
     }
@@ -89,11 +143,13 @@ ScratchFileSystem::ScratchFileSystem(Kind kind, std::uint64_t bytes, const std::
         loop_.clear();
         return;
     }
-    const std::string mount = kind == Kind::Ext4  ? "mount -t ext4 "
-                              : kind == Kind::Xfs ? "mount -t xfs "
-                                                  : "mount.exfat-fuse ";
-    const std::string options = mountOptions.empty() ? "" : "-o " + mountOptions + " ";
-    if (!Shell(mount + options + loop_ + " '" + mountPoint_ + "'")) {
+    const std::string mount = std::string(tools.mount) + " ";
+    std::string optionList = tools.options;
+    if (!mountOptions.empty()) {
+        optionList += (optionList.empty() ? "" : ",") + mountOptions;
+    }
+    const std::string options = optionList.empty() ? "" : "-o " + optionList + " ";
+    if (!Shell(mount + options + loop_ + " '" + mountPoint_ + "' >/dev/null")) {
         skipReason_ = "this kernel cannot mount the image (" + mkfs + " " + mkfsOptions + ")";
         return;
     }

@@ -11,10 +11,16 @@ namespace vistrelle::test {
 class ScratchFileSystem {
 public:
     enum class Kind {
-        Ext4,  // the kernel's ext4
-        ExFat, // exFAT through FUSE (exfat-fuse): names compared without regard to case
-        Xfs,   // the kernel's XFS, which shows unflushed data after a power cut as 0 bytes
+        Ext4,           // the kernel's ext4
+        ExFat,          // exFAT through FUSE (exfat-fuse): names compared without regard to case
+        Xfs,            // the kernel's XFS, which shows unflushed data after a power cut as 0 bytes
+        Fat,            // FAT32 through FUSE (fusefat): a new inode number for every spelling
+        Ntfs,           // NTFS through FUSE (ntfs-3g): names compared with regard to case
+        NtfsIgnoreCase, // NTFS through FUSE (lowntfs-3g -o ignore_case)
     };
+    // The kind's name, for the tests made for several kinds.
+    static std::string NameOf(Kind kind);
+
     ScratchFileSystem(Kind kind, std::uint64_t bytes, const std::string& mkfsOptions = "",
                       const std::string& mountOptions = "");
     ~ScratchFileSystem();
