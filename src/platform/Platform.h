@@ -60,6 +60,11 @@ std::optional<FileLook> LookOf(const std::string& path);
 // of one size look alike), so a caller that must never overwrite a file can rely on it.
 bool MaybeSameFile(const FileLook& a, const FileLook& b);
 
+// Whether the two paths lead to one folder. Where a file system finds names in any letter case
+// and numbers what it finds by the spelling (exFAT and FAT through FUSE), the names the file
+// system itself gives the two folders are compared.
+bool SameFolder(const std::string& a, const std::string& b);
+
 // The longest file name, in bytes, that the file system holding `folder` takes (255 where it
 // cannot tell).
 std::size_t MaxNameLength(const std::string& folder);
@@ -100,11 +105,13 @@ std::string AddressPath(const std::string& path);
 std::string OrdinaryPath(const std::string& path);
 
 // Holds `folder` for one run of this program, so that no two runs write into it at once,
-// and then removes what runs that died there left behind: files with the name pattern this
-// layer gives its temporary files (and only those; none can belong to a live run, since a
-// live run holds the folder). The hold ends with the object, and with the process however it
-// ends. The folder must exist. Throws Failure: EBUSY, with a description that says so, while
-// another run holds the folder; the system's error when the folder cannot be opened.
+// whatever spelling of the folder each was given, and then removes what runs that died there
+// left behind: files with the name pattern this layer gives its temporary files (and only
+// those; none can belong to a live run, since a live run holds the folder), and of those only
+// the ones whose loss loses no data that no other file holds. The hold ends with the object, and
+// with the process however it ends. The folder must exist. Throws Failure: EBUSY, with a
+// description that says so, while another run holds the folder; the system's error when the folder
+// cannot be opened.
 class FolderClaim {
 public:
     explicit FolderClaim(const std::string& folder);

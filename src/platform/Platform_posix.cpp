@@ -1,6 +1,8 @@
 // POSIX implementation of the platform layer (Linux, the BSDs, macOS).
 
+#include "CanonicalPath.h"
 #include "CopyData.h"
+#include "Leftovers.h"
 #include "LongPath.h"
 #include "TemporaryFile.h"
 #include "platform/Platform.h"
@@ -97,6 +99,27 @@ std::optional<FileLook> LookOf(const std::string& path) {
         static_cast<std::uint64_t>(info.st_size),
         nanoseconds(info.st_mtim),
         nanoseconds(info.st_ctim)};
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+    const auto first = IdentityOf(a);
+    const auto second = IdentityOf(b);
+    if (!first || !second || first == second) {
+        return first && second;
+    }
+    if (first->device != second->device) {
+        return false;
+    }
+    // Only names that could be one in some letter case are looked up in their folders.
+    const auto resolved = [](const std::string& path) {
+        const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr),
+                                                               &std::free);
+        return real ? std::string(real.get()) : path;
+    };
+    const std::string realA = resolved(a);
+    const std::string realB = resolved(b);
+    return posix::FoldedName(realA) == posix::FoldedName(realB) &&
+           posix::CanonicalPath(realA) == posix::CanonicalPath(realB);
 }
 
 std::size_t MaxNameLength(const std::string& folder) {
@@ -292,7 +315,7 @@ bool CopyFileReplacing(const std::string& source, const std::string& target,
 }
 
 void FlushFileSystem(const std::string& folder) {
-    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor fd(::open(posix::CanonicalPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0) {
         throw Failure::FromErrno(errno, folder);
     }
@@ -311,7 +334,9 @@ void FlushFileSystem(const std::string& folder) {
 }
 
 FolderClaim::FolderClaim(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // The lock is on the kernel's file of the folder, and a file system that numbers files by
+    // spelling has one such file per spelling: the one the file system itself names is locked.
+    const int fd = ::open(posix::CanonicalPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         throw Failure::FromErrno(errno, folder);
     }
@@ -337,20 +362,7 @@ FolderClaim::FolderClaim(const std::string& folder) {
         // since a live run's files could not be told from leftovers.
         return;
     }
-    const int listing = ::dup(fd);
-    DIR* entries = listing < 0 ? nullptr : ::fdopendir(listing);
-    if (entries == nullptr) {
-        if (listing >= 0) {
-            ::close(listing);
-        }
-        return; // nothing can be removed that cannot be listed
-    }
-    while (const dirent* entry = ::readdir(entries)) {
-        if (IsTemporaryName(entry->d_name)) {
-            ::unlinkat(fd, entry->d_name, 0);
-        }
-    }
-    ::closedir(entries);
+    posix::RemoveLeftovers(fd);
 }
 
 FolderClaim::~FolderClaim() {

@@ -204,6 +204,12 @@ std::optional<FileLook> LookOf(const std::string& path) {
                     Nanoseconds(times.LastWriteTime), Nanoseconds(times.ChangeTime)};
 }
 
+bool SameFolder(const std::string& a, const std::string& b) {
+    // A volume's file index does not depend on the spelling that reached the file.
+    const auto first = IdentityOf(a);
+    return first && first == IdentityOf(b);
+}
+
 std::size_t MaxNameLength(const std::string& folder) {
     // The volume counts UTF-16 units, and a name's UTF-8 bytes are never fewer than those, so
     // a name that fits in bytes fits on the volume.

@@ -15,10 +15,15 @@ void FileTools::CreateFolder(const std::string& path) {
 
 CopyOutcome FileTools::CopyFile(const std::string& source, const std::string& target, int,
                                 const CopyProgressCallback& progress) {
-    // Copying a file onto itself through a temporary file would be harmless, but copying it
-    // the ordinary way would truncate the source first; either way there is nothing to do.
-    const auto from = platform::IdentityOf(source);
-    if (from && from == platform::IdentityOf(target)) {
+    // A file copied onto itself gains nothing, and renaming the copy over it can lose it (the
+    // exFAT driver dies in that rename). Where the file system numbers files by spelling, the
+    // same file under the same name in the same folder typed otherwise has another identity.
+    const auto from = platform::LookOf(source);
+    const auto to = from ? platform::LookOf(target) : std::nullopt;
+    if (from && to &&
+        (from->identity == to->identity ||
+         (FileNameOf(source) == FileNameOf(target) && platform::MaybeSameFile(*from, *to) &&
+          platform::SameFolder(FolderOf(source), FolderOf(target))))) {
         return CopyOutcome::SameFile;
     }
     return platform::CopyFileReplacing(source, target, progress) ? CopyOutcome::Copied

@@ -75,8 +75,12 @@ std::optional<std::string> MediaCopier::Copy(const std::string& mediaPath,
                 source = platform::LookOf(mediaPath);
             }
             // Shown where it is only when surely the media file itself: a file that merely
-            // looks like it may be another picture.
-            if (source && there->identity == source->identity) {
+            // looks like it may be another picture. Where the file system numbers files by
+            // spelling, the media file itself, reached through the output folder typed in
+            // another letter case, has another identity; it keeps its name, size and times.
+            if (source && (there->identity == source->identity ||
+                           (candidate == name && platform::MaybeSameFile(*there, *source) &&
+                            InOutputFolder(mediaPath)))) {
                 inPlace = true;
                 return false;
             }
@@ -115,8 +119,15 @@ bool MediaCopier::InOutputFolder(std::string_view mediaPath) {
     const std::string folder(FolderPart(mediaPath));
     auto known = folderIsOutput_.find(folder);
     if (known == folderIsOutput_.end()) {
-        const auto identity = platform::IdentityOf(folder.empty() ? "." : folder);
-        known = folderIsOutput_.emplace(folder, identity && identity == outputIdentity_).first;
+        const std::string path = folder.empty() ? "." : folder;
+        const auto identity = platform::IdentityOf(path);
+        // A file system that numbers files by the spelling that reached them gives the output
+        // folder typed in another letter case another identity.
+        const bool output =
+            identity && outputIdentity_ &&
+            (identity == outputIdentity_ || (identity->device == outputIdentity_->device &&
+                                             platform::SameFolder(path, outputFolder_)));
+        known = folderIsOutput_.emplace(folder, output).first;
     }
     return known->second;
 }

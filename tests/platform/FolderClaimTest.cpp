@@ -1,10 +1,12 @@
 #include "platform/Platform.h"
 #include "support/Portability.h"
 #include "support/RunFixture.h"
+#include "support/ScratchFileSystem.h"
 #include "support/SystemErrors.h"
 #include "util/Failure.h"
 
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -90,15 +92,66 @@ TEST(FolderClaimTest, LeftoversOfKilledRunsGoAndNothingElse) {
     for (const auto& name : kept) {
         run.dir.Write("out/" + name, "the user's");
     }
+    // Copies whose bytes another file holds, and pages, which the run writes again.
+    run.dir.Write("out/b.jpg", std::string(100000, 'p'));
     run.dir.Write("out/.vistrelle-0000abcd-00000001.tmp", std::string(100000, 'p'));
-    run.dir.Write("out/.vistrelle-ffffffff-0a0b0c0d.tmp", "a page half written");
+    run.dir.Write("out/.vistrelle-ffffffff-0a0b0c0d.tmp", "<html><head><meta http-equiv");
+    run.dir.Write("out/.vistrelle-ffffffff-0a0b0c0e.tmp", "");
     run.Run();
     std::vector<std::string> expected = kept;
+    expected.push_back("b.jpg");
     expected.push_back("show0.html");
     expected.push_back("show1.html");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(test::ListFolder(run.out()), expected);
 }
+
+#ifdef _WIN32
+POSIX_ONLY_TEST(FolderClaimTest, ALeftoverThatAloneHoldsSomeDataStays,
+                "the copy over its own source that leaves such a file happens on FUSE disks")
+#else
+TEST(FolderClaimTest, ALeftoverThatAloneHoldsSomeDataStays) {
+    // A copy whose rename over its own source went wrong half-way holds the only photo.
+    RunFixture run;
+    run.dir.Write("src/a.jpg");
+    run.dir.Write("out/b.jpg", "another photo of the same size");
+    const std::string leftover = ".vistrelle-0000abcd-00000001.tmp";
+    run.dir.Write("out/" + leftover, "the only copy of the photo!!!!");
+    run.Run();
+    EXPECT_EQ(test::ReadFile(run.out(leftover)), "the only copy of the photo!!!!");
+}
+#endif
+
+class CaseBlindClaimTest : public testing::TestWithParam<test::ScratchFileSystem::Kind> {};
+
+TEST_P(CaseBlindClaimTest, TheFolderTypedInAnotherCaseIsHeldToo) {
+    test::ScratchFileSystem disk(GetParam(), 64 << 20);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.skipReason();
+    }
+    platform::CreateFolders(disk / "Show");
+    const std::string leftover = disk / "Show/.vistrelle-0000abcd-00000001.tmp";
+    const platform::FolderClaim first(disk / "show");
+    // The first run's file, which the second must not take for a leftover.
+    std::ofstream(leftover, std::ios::binary) << "<html> the first run's page";
+    for (const char* spelling : {"Show", "SHOW", "show/", "Show/../show"}) {
+        try {
+            const platform::FolderClaim second(disk / spelling);
+            ADD_FAILURE() << spelling << " was not held";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.number(), test::kErrorBusy) << spelling;
+        }
+    }
+    EXPECT_TRUE(test::Exists(leftover));
+}
+
+INSTANTIATE_TEST_SUITE_P(FuseDisks, CaseBlindClaimTest,
+                         testing::Values(test::ScratchFileSystem::Kind::ExFat,
+                                         test::ScratchFileSystem::Kind::Fat,
+                                         test::ScratchFileSystem::Kind::NtfsIgnoreCase),
+                         [](const auto& info) {
+                             return test::ScratchFileSystem::NameOf(info.param);
+                         });
 
 } // namespace
 } // namespace vistrelle
