@@ -22,6 +22,8 @@ packages=(
     exfat-fuse exfatprogs util-linux xfsprogs e2fsprogs
     # the FAT and NTFS disks people plug in, mounted through FUSE as the tests do
     fusefat dosfstools ntfs-3g
+    # the tests' disk with a write cache
+    libfuse3-dev fuse3
     dbus-daemon at-spi2-core
     # the window tests' stand-in screen reader (tests/window/atspi-reader.py)
     python3-pyatspi

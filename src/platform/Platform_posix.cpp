@@ -5,6 +5,7 @@
 #include "Leftovers.h"
 #include "LongPath.h"
 #include "TemporaryFile.h"
+#include "WrittenFiles.h"
 #include "platform/Platform.h"
 #include "platform/TemporaryNames.h"
 #include "util/Failure.h"
@@ -266,6 +267,7 @@ bool WriteReplacing(const std::string& target, mode_t mode, bool flushIfReplacin
                 return false;
             }
             file.Commit(flushIfReplacing);
+            posix::WrittenFiles::Instance().Add(target);
             return true;
         } catch (const FolderMoved&) {
             if (!ahead) {
@@ -315,22 +317,35 @@ bool CopyFileReplacing(const std::string& source, const std::string& target,
 }
 
 void FlushFileSystem(const std::string& folder) {
-    Descriptor fd(::open(posix::CanonicalPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0) {
         throw Failure::FromErrno(errno, folder);
     }
+    const std::vector<std::string> written = posix::WrittenFiles::Instance().TakeBelow(folder);
 #ifdef __linux__
-    // One call for the whole file system: far cheaper than a flush per file, and it reports
-    // a failed write-back of any of them.
-    if (::syncfs(fd.get()) != 0) {
-        throw Failure::FromErrno(errno, folder);
+    if (posix::SyncfsReachesDisk(fd.get())) {
+        // One call for the whole file system: far cheaper than a flush per file, and it
+        // reports a failed write-back of any of them.
+        if (::syncfs(fd.get()) != 0) {
+            throw Failure::FromErrno(errno, folder);
+        }
+        return;
     }
 #else
     ::sync();
-    if (::fsync(fd.get()) != 0) {
+#endif
+    // A FUSE driver hears nothing of syncfs or sync, and passes the disk no cache flush; it
+    // hears each file's own flush. Files removed since are no one's loss.
+    for (const auto& path : written) {
+        Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        if (file.get() >= 0 && ::fsync(file.get()) != 0) {
+            throw Failure::FromErrno(errno, path);
+        }
+    }
+    // The folder's entries that name them.
+    if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS) {
         throw Failure::FromErrno(errno, folder);
     }
-#endif
 }
 
 FolderClaim::FolderClaim(const std::string& folder) {

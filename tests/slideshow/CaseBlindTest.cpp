@@ -57,7 +57,9 @@ TEST_P(CaseBlindTest, ThePhotoSurvivesWhenTheOutputIsTheSourceTypedInAnotherCase
 }
 
 INSTANTIATE_TEST_SUITE_P(FuseDisks, CaseBlindTest, testing::Values(Kind::ExFat, Kind::Fat),
-                         [](const auto& info) { return test::ScratchFileSystem::NameOf(info.param); });
+                         [](const auto& info) {
+                             return test::ScratchFileSystem::NameOf(info.param);
+                         });
 
 } // namespace
 } // namespace vistrelle

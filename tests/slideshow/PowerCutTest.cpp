@@ -60,5 +60,40 @@ TEST(PowerCutTest, WhatARunCallsDoneIsOnDisk) {
     }
 }
 
+// Disks through FUSE behind a volatile write cache: a flush of the whole file system sends no
+// cache flush to the disk there, and only each file's own flush does.
+class WriteCacheTest : public testing::TestWithParam<test::ScratchFileSystem::Kind> {};
+
+TEST_P(WriteCacheTest, WhatARunCallsDoneSurvivesAPowerCut) {
+    test::ScratchFileSystem disk(GetParam(), 32 << 20, "", "", true);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.skipReason();
+    }
+    std::filesystem::create_directories(disk / "src");
+    std::ofstream(disk / "src/a.jpg", std::ios::binary) << std::string(70000, 'a') << "end";
+    std::ofstream(disk / "src/b.jpg", std::ios::binary) << "second picture";
+    test::FakeSettings settings;
+    settings.Set(TextField::Text1, disk / "src");
+    settings.Set(TextField::Text2, disk / "out");
+    settings.Set(CheckBox::chkCopyImages, 1);
+    test::RecordingLog log;
+    test::ScriptedYield yield;
+    FileTools files;
+    ASSERT_TRUE(BuildRun(settings, log, yield, files).Run().completed);
+    ASSERT_EQ(log.lines.back(), "DONE!");
+    for (const char* name : {"show0.html", "show1.html", "show2.html", "a.jpg", "b.jpg"}) {
+        const auto after = disk.ReadAfterPowerCut(std::string("out/") + name);
+        EXPECT_TRUE(after == test::ReadFile(disk / (std::string("out/") + name)))
+            << name << ": " << (after ? std::to_string(after->size()) + " bytes" : "missing");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FuseDisks, WriteCacheTest,
+                         testing::Values(test::ScratchFileSystem::Kind::ExFat,
+                                         test::ScratchFileSystem::Kind::Ntfs),
+                         [](const auto& info) {
+                             return test::ScratchFileSystem::NameOf(info.param);
+                         });
+
 } // namespace
 } // namespace vistrelle

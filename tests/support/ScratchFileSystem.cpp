@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -100,12 +102,14 @@ std::string ScratchFileSystem::NameOf(Kind kind) {
 }
 
 ScratchFileSystem::ScratchFileSystem(Kind kind, std::uint64_t bytes, const std::string& mkfsOptions,
-                                     const std::string& mountOptions) {
+                                     const std::string& mountOptions, bool behindWriteCache)
+    : kind_(kind) {
 #ifdef _WIN32
     (void)kind;
     (void)bytes;
     (void)mkfsOptions;
     (void)mountOptions;
+    (void)behindWriteCache;
     skipReason_ = "file-system images are mounted through Linux loop devices";
 #else
     if (::geteuid() != 0) {
@@ -138,7 +142,25 @@ ScratchFileSystem::ScratchFileSystem(Kind kind, std::uint64_t bytes, const std::
         skipReason_ = mkfs + " could not make the image";
         return;
     }
-    if (!Shell("losetup -f --show '" + image_ + "'", &loop_) || loop_.empty()) {
+    std::string device = image_;
+    if (behindWriteCache) {
+#ifdef VISTRELLE_CACHE_DISK
+        cacheMount_ = folder_ + "/cache";
+        std::filesystem::create_directory(cacheMount_);
+        if (!Shell(std::string("'") + VISTRELLE_CACHE_DISK + "' '" + image_ + "' '" + cacheMount_ +
+                   "'")) {
+            skipReason_ = "the write-cache disk could not be mounted";
+            cacheMount_.clear();
+            return;
+        }
+        device = cacheMount_ + "/disk";
+#else
+        skipReason_ =
+            "the write-cache disk needs libfuse3-dev (scripts/install-deps.sh installs it)";
+        return;
+#endif
+    }
+    if (!Shell("losetup -f --show '" + device + "'", &loop_) || loop_.empty()) {
         skipReason_ = "no loop device can be had here";
         loop_.clear();
         return;
@@ -167,11 +189,49 @@ ScratchFileSystem::~ScratchFileSystem() {
     if (!loop_.empty()) {
         Shell("losetup -d " + loop_);
     }
+    if (!cacheMount_.empty() && !Shell("umount '" + cacheMount_ + "'")) {
+        Shell("umount -l '" + cacheMount_ + "'");
+    }
 #endif
     if (!folder_.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
+}
+
+std::optional<std::string> ScratchFileSystem::ReadAfterPowerCut(const std::string& relative) const {
+#ifdef _WIN32
+    (void)relative;
+    return std::nullopt;
+#else
+    const std::string crash = folder_ + "/crash.img";
+    const std::string seen = folder_ + "/seen";
+    const std::string copy = folder_ + "/read";
+    std::error_code ignored;
+    std::filesystem::copy_file(image_, crash, std::filesystem::copy_options::overwrite_existing,
+                               ignored);
+    std::filesystem::create_directory(seen, ignored);
+    std::filesystem::remove(copy, ignored);
+    // The kernel's file systems replay their journal on a read-only mount, as the next mount
+    // after the power cut would; XFS needs to be told that the copy has the original's UUID.
+    const KindTools& tools = ToolsOf(kind_);
+    const std::string options = kind_ == Kind::Xfs ? "ro,nouuid" : "ro";
+    std::string loop;
+    if (!Shell("losetup -f --show '" + crash + "'", &loop) || loop.empty()) {
+        return std::nullopt;
+    }
+    if (Shell(std::string(tools.mount) + " -o " + options + " " + loop + " '" + seen +
+              "' >/dev/null")) {
+        Shell("cp '" + seen + "/" + relative + "' '" + copy + "'");
+        Shell("umount '" + seen + "'");
+    }
+    Shell("losetup -d " + loop);
+    if (!std::filesystem::exists(copy)) {
+        return std::nullopt;
+    }
+    std::ifstream in(copy, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+#endif
 }
 
 } // namespace vistrelle::test

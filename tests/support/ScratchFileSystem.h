@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vistrelle::test {
@@ -21,8 +22,10 @@ public:
     // The kind's name, for the tests made for several kinds.
     static std::string NameOf(Kind kind);
 
+    // With `behindWriteCache`, the image sits behind a disk cache that keeps written data
+    // in memory until it is told to flush (tests/support/CacheDisk.cpp), as many USB disks do.
     ScratchFileSystem(Kind kind, std::uint64_t bytes, const std::string& mkfsOptions = "",
-                      const std::string& mountOptions = "");
+                      const std::string& mountOptions = "", bool behindWriteCache = false);
     ~ScratchFileSystem();
     ScratchFileSystem(const ScratchFileSystem&) = delete;
     ScratchFileSystem& operator=(const ScratchFileSystem&) = delete;
@@ -36,12 +39,17 @@ public:
     }
     // The image's bytes as the disk holds them now (what survives a power cut).
     const std::string& image() const { return image_; }
+    // `relative` as the disk would show it after a power cut now (the file system mounted
+    // from a copy of the image, its journal replayed); nothing when it is not there.
+    std::optional<std::string> ReadAfterPowerCut(const std::string& relative) const;
 
 private:
     std::string folder_;
     std::string image_;
     std::string mountPoint_;
     std::string loop_;
+    std::string cacheMount_; // where the write cache serves its disk, when there is one
+    Kind kind_;
     bool mounted_ = false;
     std::string skipReason_;
 };

@@ -80,8 +80,8 @@ std::string FoldedName(std::string_view name) {
         // Only two-byte sequences hold letters that fold here (up to U+07FF).
         if (lead >= 0xC2 && lead <= 0xDF && at + 1 < name.size() &&
             (static_cast<unsigned char>(name[at + 1]) & 0xC0) == 0x80) {
-            const char32_t c = (char32_t{lead} & 0x1F) << 6 |
-                               (static_cast<unsigned char>(name[at + 1]) & 0x3F);
+            const char32_t c =
+                (char32_t{lead} & 0x1F) << 6 | (static_cast<unsigned char>(name[at + 1]) & 0x3F);
             AppendUtf8(folded, Lower(c));
             at += 2;
             continue;
@@ -123,8 +123,8 @@ std::string CanonicalPath(const std::string& path) {
             // alike, the one that looks like what was found.
             std::vector<std::string> alike;
             for (const auto& spelling : spellings) {
-                if (spellings.size() == 1 || LookAlike(canonical + "/" + spelling,
-                                                       canonical + "/" + name)) {
+                if (spellings.size() == 1 ||
+                    LookAlike(canonical + "/" + spelling, canonical + "/" + name)) {
                     alike.push_back(spelling);
                 }
             }

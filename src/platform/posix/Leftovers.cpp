@@ -48,8 +48,9 @@ bool SameBytes(int folder, const std::string& a, const std::string& b) {
     while (same) {
         const ssize_t l = ReadSome(first, left.data(), left.size());
         const ssize_t r = ReadSome(second, right.data(), right.size());
-        same = l >= 0 && l == r && std::string_view(left.data(), static_cast<std::size_t>(l)) ==
-                                       std::string_view(right.data(), static_cast<std::size_t>(r));
+        same = l >= 0 && l == r &&
+               std::string_view(left.data(), static_cast<std::size_t>(l)) ==
+                   std::string_view(right.data(), static_cast<std::size_t>(r));
         if (l <= 0) {
             break;
         }
@@ -74,7 +75,8 @@ bool HoldsPage(int folder, const std::string& name) {
     if (got <= 0) {
         return false;
     }
-    const std::string head = FoldedAscii(std::string_view(start.data(), static_cast<std::size_t>(got)));
+    const std::string head =
+        FoldedAscii(std::string_view(start.data(), static_cast<std::size_t>(got)));
     return head.starts_with("<html") || head.starts_with("<!doctype html");
 }
 

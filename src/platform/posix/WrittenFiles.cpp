@@ -1,0 +1,66 @@
+#include "WrittenFiles.h"
+
+#include "util/PathText.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
+
+namespace vistrelle::platform::posix {
+
+bool SyncfsReachesDisk(int fd) {
+#ifdef __linux__
+    struct statfs info {};
+    if (::fstatfs(fd, &info) != 0) {
+        return false;
+    }
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0xEF53UL:     // ext2, ext3, ext4
+    case 0x58465342UL: // XFS
+    case 0x9123683EUL: // btrfs
+    case 0xF2F52010UL: // F2FS
+    case 0x01021994UL: // tmpfs: memory only, nothing to reach
+        return true;
+    default:
+        return false;
+    }
+#else
+    (void)fd;
+    return false;
+#endif
+}
+
+void WrittenFiles::Add(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const std::lock_guard lock(mutex_);
+    auto known = folderNeedsEach_.find(folder);
+    if (known == folderNeedsEach_.end()) {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool needsEach = fd < 0 || !SyncfsReachesDisk(fd);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        known = folderNeedsEach_.emplace(folder, needsEach).first;
+    }
+    if (known->second) {
+        paths_.push_back(path);
+    }
+}
+
+std::vector<std::string> WrittenFiles::TakeBelow(const std::string& folder) {
+    const std::string prefix = std::string(WithoutTrailingSeparators(folder)) + '/';
+    const std::lock_guard lock(mutex_);
+    std::vector<std::string> taken;
+    std::vector<std::string> kept;
+    for (auto& path : paths_) {
+        (path.starts_with(prefix) ? taken : kept).push_back(std::move(path));
+    }
+    paths_ = std::move(kept);
+    // The list may be asked again for another folder; the folders' answers stay valid.
+    return taken;
+}
+
+} // namespace vistrelle::platform::posix

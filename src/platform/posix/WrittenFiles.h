@@ -1,0 +1,39 @@
+#pragma once
+
+// Only for Platform_posix.cpp: the files written into folders whose file system a flush of the
+// whole file system may not put on disk, so that such a flush can put each of them there.
+
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vistrelle::platform::posix {
+
+// Whether syncfs() on the file system that holds the open folder `fd` is known to put its data
+// on the disk itself, the disk's own write cache included: the kernel's own disk file systems
+// flush the disk's cache when they commit. FUSE drivers (exFAT, NTFS, FAT) get no call through
+// it, and file systems not listed are not trusted to.
+bool SyncfsReachesDisk(int fd);
+
+class WrittenFiles {
+public:
+    static WrittenFiles& Instance() {
+        static WrittenFiles instance;
+        return instance;
+    }
+
+    // Keeps `path` for a later flush when its folder is on a file system that needs each
+    // file flushed (asked once per folder).
+    void Add(const std::string& path);
+
+    // The files kept below `folder`, taken out of the list.
+    std::vector<std::string> TakeBelow(const std::string& folder);
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::string, bool> folderNeedsEach_;
+    std::vector<std::string> paths_;
+};
+
+} // namespace vistrelle::platform::posix
