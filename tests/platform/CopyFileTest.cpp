@@ -75,6 +75,42 @@ TEST(CopyFileTest, ASparseFileKeepsItsHolesAndItsData) {
     EXPECT_GE(calls, 1u);
 }
 
+TEST(CopyFileTest, ACopyHasTheSourcesLengthWhateverItsEndHolds) {
+    TempDir dir;
+    const std::string head(8192, 'h');
+    const struct {
+        const char* name;
+        std::string data; // at the start
+        off_t length;     // made by a hole or by space set aside after the data
+        bool setAside;
+    } cases[] = {
+        {"hole after data", head, 1 << 20, false},
+        {"all hole", "", 1 << 20, false},
+        {"set aside after data", head, 2 << 20, true},
+        {"all set aside", "", 2 << 20, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = dir / "source.jpg";
+        const std::string copy = dir / "copy.jpg";
+        std::remove(source.c_str());
+        const int fd = ::open(source.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, c.data.data(), c.data.size()), static_cast<ssize_t>(c.data.size()));
+        if (!c.setAside) {
+            ASSERT_EQ(::ftruncate(fd, c.length), 0);
+        } else if (::fallocate(fd, 0, static_cast<off_t>(c.data.size()),
+                               c.length - static_cast<off_t>(c.data.size())) != 0) {
+            ::close(fd);
+            continue; // a file system that sets no space aside
+        }
+        ::close(fd);
+        ASSERT_TRUE(platform::CopyFileReplacing(source, copy));
+        EXPECT_EQ(StatOf(copy).st_size, c.length);
+        EXPECT_TRUE(ReadFile(copy) == ReadFile(source));
+    }
+}
+
 #endif
 
 TEST(CopyFileTest, ADenseFileGoesInChunksAndItsCopyIsExact) {

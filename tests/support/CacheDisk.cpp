@@ -97,8 +97,8 @@ int Read(const char*, char* buffer, size_t size, off_t offset, fuse_file_info*) 
         const off_t at = offset + static_cast<off_t>(done);
         const off_t number = at / kBlock;
         const off_t within = at % kBlock;
-        const size_t part = static_cast<size_t>(std::min<off_t>(kBlock - within,
-                                                                static_cast<off_t>(size - done)));
+        const size_t part =
+            static_cast<size_t>(std::min<off_t>(kBlock - within, static_cast<off_t>(size - done)));
         const auto found = disk.cached.find(number);
         if (found != disk.cached.end()) {
             std::memcpy(buffer + done, found->second.data() + within, part);
@@ -118,8 +118,8 @@ int Write(const char*, const char* data, size_t size, off_t offset, fuse_file_in
     while (done < size) {
         const off_t at = offset + static_cast<off_t>(done);
         const off_t within = at % kBlock;
-        const size_t part = static_cast<size_t>(std::min<off_t>(kBlock - within,
-                                                                static_cast<off_t>(size - done)));
+        const size_t part =
+            static_cast<size_t>(std::min<off_t>(kBlock - within, static_cast<off_t>(size - done)));
         std::memcpy(CachedBlock(at / kBlock).data() + within, data + done, part);
         done += part;
     }

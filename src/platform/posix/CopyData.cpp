@@ -68,8 +68,10 @@ public:
             }
             end += got;
         }
+        // A source that ends in a hole or in space set aside has no data there to copy: the
+        // copy gets its length all the same.
         if (end != written_ && ::ftruncate(to_, static_cast<off_t>(end)) != 0) {
-            throw Failure::FromErrno(errno, target_); // a hole at the end of the file
+            throw Failure::FromErrno(errno, target_);
         }
         return true;
     }
@@ -159,7 +161,9 @@ private:
             left -= static_cast<std::size_t>(put);
             offset += static_cast<std::uint64_t>(put);
         }
-        written_ = std::max(written_, offset);
+        if (got > 0) {
+            written_ = std::max(written_, offset);
+        }
         return static_cast<std::uint64_t>(got);
     }
 
