@@ -118,9 +118,11 @@ int RunCli(const CliOptions& given, std::FILE* out, std::FILE* err, FileTools& f
                      "vistrelle-cli: the log could not be written to standard output: "
                      "Error %d: %s; %s\n",
                      logError, std::strerror(logError),
-                     result.completed ? "the slideshow was made in full"
-                                      : "the run stopped at a page boundary, and its last page "
-                                        "is the closing page");
+                     result.completed               ? "the slideshow was made in full"
+                     : result.firstPagePath.empty() ? "the run stopped before its first slide, "
+                                                      "and no page was changed"
+                                                    : "the run stopped at a page boundary, and "
+                                                      "its last page is the closing page");
         return 1;
     }
     return 0;

@@ -74,6 +74,11 @@ RunResult BuildRun::Run() {
     // A run that stops early still leaves a chain that ends: the closing page becomes the
     // page the last slide written leads to.
     const auto stop = [&](std::size_t slidesWritten) {
+        // A run that has written no slide leaves the folder's earlier show as it was: its
+        // closing page would only take the place of that show's first page.
+        if (slidesWritten == 0) {
+            return result;
+        }
         // Not flushed: a stop is asked for by someone leaving (a closing window), who is
         // not kept waiting on the disk; only "DONE!" promises that all is on it.
         AtStep(RunStep::WritingPage,

@@ -56,15 +56,19 @@ TEST(StopTest, ProgressComesBeforeEverySlideWithTheCount) {
 
 TEST(StopTest, EveryStopLeavesAChainFromTheFirstPageToTheClosingPage) {
     // Stopped at every point a front end can stop it, over the pages of an earlier, longer
-    // run in the same folder, which the chain must never reach.
+    // run in the same folder, which the chain must never reach once the run has written a
+    // slide; a run stopped before its first slide leaves the earlier show as it was.
+    const std::vector<std::string> earlier = {"show0.html", "show1.html", "show2.html",
+                                              "show3.html", "show4.html", "show5.html",
+                                              "show6.html"};
     const struct {
         const char* how;
         std::size_t at; // the Yield or Progress call (counted from 1) that says stop
         bool byProgress;
         std::vector<std::string> chain;
     } cases[] = {
-        {"before the first slide", 1, false, {"show0.html"}},
-        {"before slide 1", 1, true, {"show0.html"}},
+        {"before the first slide", 1, false, earlier},
+        {"before slide 1", 1, true, earlier},
         {"after page 0", 2, false, {"show0.html", "show1.html"}},
         {"before slide 3", 3, true, {"show0.html", "show1.html", "show2.html"}},
         {"after the last page", 4, false, {"show0.html", "show1.html", "show2.html", "show3.html"}},
@@ -75,6 +79,7 @@ TEST(StopTest, EveryStopLeavesAChainFromTheFirstPageToTheClosingPage) {
             run.dir.Write("src/" + std::to_string(k) + ".jpg");
         }
         run.Run(); // the earlier, longer run
+        const std::string earlierFirst = ReadFile(run.out("show0.html"));
         std::filesystem::remove(run.src("3.jpg"));
         std::filesystem::remove(run.src("4.jpg"));
         std::filesystem::remove(run.src("5.jpg"));
@@ -89,7 +94,23 @@ TEST(StopTest, EveryStopLeavesAChainFromTheFirstPageToTheClosingPage) {
         EXPECT_FALSE(result.completed) << c.how;
         EXPECT_EQ(FollowChain(run.out()), c.chain) << c.how;
         EXPECT_NE(run.log.lines.back(), "DONE!") << c.how;
+        if (c.chain == earlier) {
+            EXPECT_EQ(ReadFile(run.out("show0.html")), earlierFirst) << c.how;
+        }
     }
+}
+
+TEST(StopTest, AStopInTheFirstCopyLeavesTheEarlierShowAsItWas) {
+    RunFixture run;
+    run.dir.Write("src/a.jpg", "first");
+    run.Run();
+    const std::string first = ReadFile(run.out("show0.html"));
+    const std::string closing = ReadFile(run.out("show1.html"));
+    run.settings.Set(CheckBox::chkCopyImages, 1);
+    run.yield.onProgress = [&](const RunProgress& progress) { return progress.copyBytes == 0; };
+    EXPECT_FALSE(run.Run().completed);
+    EXPECT_EQ(ReadFile(run.out("show0.html")), first);
+    EXPECT_EQ(ReadFile(run.out("show1.html")), closing);
 }
 
 TEST(StopTest, AStopDuringALargeCopyAbandonsItWithinAChunk) {
