@@ -286,7 +286,10 @@ bool WriteReplacing(const std::string& target, mode_t mode, bool flushIfReplacin
 } // namespace
 
 void WriteFileReplacing(const std::string& path, const std::vector<std::string_view>& parts) {
-    WriteReplacing(path, 0666, false, [&](int fd) {
+    // A page that replaces a page is part of the show already there: a power cut must leave
+    // one of the two whole (XFS commits the rename first and shows the page as 0 bytes).
+    const bool flushIfReplacing = !posix::RenameKeepsDataFirst(FolderOf(path));
+    WriteReplacing(path, 0666, flushIfReplacing, [&](int fd) {
         WriteParts(fd, parts, path);
         return true;
     });

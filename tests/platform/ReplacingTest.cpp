@@ -1,5 +1,6 @@
-// A copy that replaces a file may replace the only other copy of a picture: after a power cut
-// the disk must hold the old file or the new one whole, never an empty one.
+// A copy that replaces a file may replace the only other copy of a picture, and a page that
+// replaces a page is part of the show already there: after a power cut the disk must hold the
+// old file or the new one whole, never an empty one.
 
 #include "platform/Platform.h"
 #include "support/ScratchFileSystem.h"
@@ -46,6 +47,30 @@ TEST(ReplacingTest, ACopyOverAFileIsOnDiskBeforeItTakesItsName) {
     const std::string after = test::ReadFile(scratch / "after");
     EXPECT_TRUE(after == picture || after == "the only other copy")
         << after.size() << " bytes survive";
+}
+
+TEST(ReplacingTest, APageOverAPageIsOnDiskBeforeItTakesItsName) {
+    // A re-run into the folder of an earlier show, cut off by a power cut after some pages.
+    test::ScratchFileSystem disk(test::ScratchFileSystem::Kind::Xfs, 300 << 20, "-q -m reflink=0");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.skipReason();
+    }
+    std::filesystem::create_directories(disk / "out");
+    const std::string earlier = "the earlier show's page";
+    const std::string page(5000, 'p');
+    for (const char* name : {"show0.html", "show1.html"}) {
+        std::ofstream(disk / (std::string("out/") + name), std::ios::binary) << earlier;
+    }
+    ::sync();
+    platform::WriteFileReplacing(disk / "out/show0.html", {page});
+    platform::WriteFileReplacing(disk / "out/show1.html", {page});
+    std::ofstream(disk / "other") << "x";
+    const std::string flushOther = "xfs_io -c fsync '" + disk / "other" + "'";
+    ASSERT_EQ(std::system(flushOther.c_str()), 0);
+    for (const char* name : {"out/show0.html", "out/show1.html"}) {
+        const auto after = disk.ReadAfterPowerCut(name).value_or("(missing)");
+        EXPECT_TRUE(after == page || after == earlier) << name << ": " << after.size() << " bytes";
+    }
 }
 
 } // namespace

@@ -3,9 +3,13 @@
 #include "util/PathText.h"
 
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #ifdef __linux__
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #endif
 
@@ -29,6 +33,53 @@ bool SyncfsReachesDisk(int fd) {
     }
 #else
     (void)fd;
+    return false;
+#endif
+}
+
+namespace {
+
+// Whether the mount of device `device` was given `option` (Linux's mountinfo).
+bool MountedWith(dev_t device, const std::string& option) {
+    std::ifstream mounts("/proc/self/mountinfo");
+    const std::string numbers = std::to_string(major(device)) + ":" + std::to_string(minor(device));
+    std::string line;
+    while (std::getline(mounts, line)) {
+        std::istringstream fields(line);
+        std::string id;
+        std::string parent;
+        std::string which;
+        fields >> id >> parent >> which;
+        if (which == numbers && ("," + line + ",").find(option) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool RenameKeepsDataFirst(const std::string& folder) {
+#ifdef __linux__
+    static std::mutex mutex;
+    static std::unordered_map<std::string, bool> known;
+    const std::lock_guard lock(mutex);
+    const auto found = known.find(folder);
+    if (found != known.end()) {
+        return found->second;
+    }
+    bool keeps = false;
+    struct statfs system {};
+    struct stat info {};
+    if (::statfs(folder.c_str(), &system) == 0 && ::stat(folder.c_str(), &info) == 0 &&
+        static_cast<unsigned long>(system.f_type) == 0xEF53UL) {
+        keeps = !MountedWith(info.st_dev, "noauto_da_alloc") &&
+                !MountedWith(info.st_dev, "data=writeback");
+    }
+    known.emplace(folder, keeps);
+    return keeps;
+#else
+    (void)folder;
     return false;
 #endif
 }

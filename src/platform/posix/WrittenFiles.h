@@ -16,6 +16,11 @@ namespace vistrelle::platform::posix {
 // it, and file systems not listed are not trusted to.
 bool SyncfsReachesDisk(int fd);
 
+// Whether a file renamed over another in `folder` reaches the disk before the rename does
+// without a flush of its own: ext4 with auto_da_alloc (its default) writes such a file's data
+// before it commits the rename. Asked once per folder.
+bool RenameKeepsDataFirst(const std::string& folder);
+
 class WrittenFiles {
 public:
     static WrittenFiles& Instance() {
