@@ -110,7 +110,10 @@ int RunCli(const CliOptions& given, std::FILE* out, std::FILE* err, FileTools& f
     // The log lines come before the message, as they happened.
     const int logError = log.Flush();
     if (failure) {
-        std::fprintf(err, "vistrelle-cli: %s\n", failure->what());
+        // The message names a path, whose bytes must not drive a terminal either.
+        const std::string message = platform::IsTerminal(err) ? EscapeForTerminal(failure->what())
+                                                              : std::string(failure->what());
+        std::fprintf(err, "vistrelle-cli: %s\n", message.c_str());
         return 1;
     }
     if (logError != 0) {

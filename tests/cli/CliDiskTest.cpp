@@ -117,6 +117,24 @@ TEST(CliDiskTest, ATerminalSeesEscapesAndAPipeTheExactBytes) {
     const std::string shown = ReadFile(dir / "tty.txt");
     EXPECT_TRUE(Contains(shown, "evil\\033[2J\\rname.jpg -> show0.html")) << shown;
     EXPECT_FALSE(Contains(shown, "\x1b[2J"));
+
+    // A failure's message names the path on standard error, a terminal too.
+    const std::string missing = dir / "gone\x1b]0;owned\x07\x1b[2J";
+    const Outcome failedPiped = RunCli({"--source", missing, "--output", dir / "out"}, dir);
+    EXPECT_EQ(failedPiped.status, 1);
+    EXPECT_TRUE(Contains(failedPiped.err, "(" + missing + ")")) << failedPiped.err;
+    const std::string failing = Quoted(VISTRELLE_CLI_PATH) + " --source " + Quoted(missing) +
+                                " --output " + Quoted(dir / "out");
+    const std::string failingScript = "script -qec " + Quoted(failing) + " " +
+                                      Quoted(dir / "tty2.txt") + " </dev/null >/dev/null 2>&1";
+    std::system(failingScript.c_str()); // the tool's status is not script's
+    // script(1) names the command in its own first line; the tool's line comes after it.
+    const std::string typescript = ReadFile(dir / "tty2.txt");
+    const auto at = typescript.find("vistrelle-cli: Error");
+    ASSERT_NE(at, std::string::npos) << typescript;
+    const std::string failed = typescript.substr(at, typescript.find('\n', at) - at);
+    EXPECT_TRUE(Contains(failed, "gone\\033]0;owned\\007\\033[2J)")) << failed;
+    EXPECT_FALSE(Contains(failed, "\x1b")) << failed;
 }
 
 } // namespace
