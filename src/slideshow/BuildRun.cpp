@@ -3,12 +3,16 @@
 #include "media/MediaSearch.h"
 #include "media/Shuffle.h"
 #include "platform/Platform.h"
+#include "slideshow/MediaAddress.h"
 #include "slideshow/MediaCopier.h"
+#include "slideshow/OverviewChain.h"
 #include "slideshow/PageText.h"
 #include "slideshow/PageWriter.h"
 #include "util/Failure.h"
 #include "util/FieldText.h"
 #include "util/PathText.h"
+
+#include <optional>
 
 namespace vistrelle {
 
@@ -71,6 +75,25 @@ RunResult BuildRun::Run() {
     RunResult result;
     const std::size_t n = colMedia.size();
     const std::int16_t width = PadWidth(n);
+    std::optional<OverviewChain> overview;
+    if (IsOn(settings_.Value(CheckBox::chkOverview))) {
+        overview.emplace(outputFolder, n,
+                         FileTools::GetFileName(PagePath(outputFolder, 0, width), 0), log_);
+    }
+    // The overview's last page comes before the closing page, which leads back to it.
+    const auto finishOverview = [&] {
+        if (overview) {
+            AtStep(RunStep::WritingPage, [&] { overview->Finish(); });
+        }
+    };
+    const auto writeClosingPage = [&](std::size_t number) {
+        // Classic pages stay as they were, the closing page included.
+        const std::string text = overview && format_ != PageFormat::Classic
+                                     ? ClosingPageText(OverviewChain::FirstPageName())
+                                     : std::string(ClosingPageText());
+        AtStep(RunStep::WritingPage,
+               [&] { WritePage(PagePath(outputFolder, number, width), text); });
+    };
     // A run that stops early still leaves a chain that ends: the closing page becomes the
     // page the last slide written leads to.
     const auto stop = [&](std::size_t slidesWritten) {
@@ -81,8 +104,8 @@ RunResult BuildRun::Run() {
         }
         // Not flushed: a stop is asked for by someone leaving (a closing window), who is
         // not kept waiting on the disk; only "DONE!" promises that all is on it.
-        AtStep(RunStep::WritingPage,
-               [&] { WritePage(PagePath(outputFolder, slidesWritten, width), ClosingPageText()); });
+        finishOverview();
+        writeClosingPage(slidesWritten);
         return result;
     };
     if (!yield_.Yield(YieldPoint::BeforeFirstSlide)) {
@@ -122,14 +145,24 @@ RunResult BuildRun::Run() {
                           sizeAttributes};
         AtStep(RunStep::WritingPage,
                [&] { WritePage(pagePath, SlidePageText(slide, settings_, format_)); });
+        if (overview) {
+            std::optional<std::string> picture;
+            if (GetFileType(mediaPath) == kPicture) {
+                picture = MediaAddress(outputFolder, mediaPath);
+            }
+            AtStep(RunStep::WritingPage, [&] {
+                overview->Add({FileTools::GetFileName(pagePath, 0),
+                               FileTools::GetFileName(mediaPath, 0), std::move(picture)});
+            });
+        }
         if (!yield_.Yield(YieldPoint::AfterPage)) {
             return stop(i);
         }
     }
 
+    finishOverview();
     log_.Insert("Adding last slide...");
-    AtStep(RunStep::WritingPage,
-           [&] { WritePage(PagePath(outputFolder, n, width), ClosingPageText()); });
+    writeClosingPage(n);
     // "DONE!" means on disk.
     AtStep(RunStep::FlushingToDisk, [&] { platform::FlushFileSystem(outputFolder); });
     yield_.Yield(YieldPoint::AfterClosingPage);

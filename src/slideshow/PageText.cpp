@@ -116,4 +116,11 @@ std::string_view ClosingPageText() {
            "reached the end of the slideshow.</P></body></html>";
 }
 
+std::string ClosingPageText(std::string_view overviewPage) {
+    std::string page(ClosingPageText());
+    const std::string link = "<p><a href=\"" + std::string(overviewPage) + "\">Overview</a></p>";
+    page.insert(page.rfind("</body>"), link);
+    return page;
+}
+
 } // namespace vistrelle

@@ -43,4 +43,8 @@ std::string SlidePageText(const Slide& slide, SettingsReader& settings,
 // The closing page; the same text in every run.
 std::string_view ClosingPageText();
 
+// The closing page of a run that writes an overview: as above, with a link back to the
+// overview's first page, `overviewPage`.
+std::string ClosingPageText(std::string_view overviewPage);
+
 } // namespace vistrelle
