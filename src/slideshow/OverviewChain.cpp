@@ -8,7 +8,8 @@ namespace vistrelle {
 OverviewChain::OverviewChain(std::string outputFolder, std::size_t slides, std::string firstPage,
                              Log& log)
     : outputFolder_(std::move(outputFolder)),
-      pages_(slides == 0 ? 1 : (slides + kThumbnailsPerOverviewPage - 1) / kThumbnailsPerOverviewPage),
+      pages_(slides == 0 ? 1
+                         : (slides + kThumbnailsPerOverviewPage - 1) / kThumbnailsPerOverviewPage),
       firstPage_(std::move(firstPage)), log_(log) {
     pending_.reserve(std::min(slides, kThumbnailsPerOverviewPage));
 }
