@@ -34,8 +34,7 @@
     CHECK(chkAutoMove, true, "", "", "--no-auto-move", "picture pages wait for a click")           \
     CHECK(chkIncludeFilenameInSlide, false, "--filename",                                          \
           "show the file name under the picture or video", "", "")                                 \
-    CHECK(chkOverview, false, "--overview",                                                        \
-          "also write index.html: thumbnails that lead to their slides", "", "")                   \
+    CHECK(chkOverview, false, "--overview", "also write an overview page, index.html", "", "")     \
     TEXT(txtBGColor, "FFFFFF", "--bgcolor", "TEXT", "background colour of the pages", none)        \
     TEXT(txtBorderSize, "0", "--border", "TEXT", "border width of the pictures", none)
 

@@ -30,6 +30,7 @@ TEST(CliOptionsTest, DefaultsAreTheWindowsStartingValues) {
         {CheckBox::chkUseTrans, true},
         {CheckBox::chkAutoMove, true},
         {CheckBox::chkIncludeFilenameInSlide, false},
+        {CheckBox::chkOverview, false},
     };
     EXPECT_EQ(options.checks, checks);
     EXPECT_EQ(options.mediaSize, 0);
@@ -56,6 +57,7 @@ TEST(CliOptionsTest, EveryFlagSetsItsSetting) {
         {{"--no-auto-move"}, CheckBox::chkAutoMove, false},
         {{"--no-auto-move", "--auto-move=5"}, CheckBox::chkAutoMove, true},
         {{"--filename"}, CheckBox::chkIncludeFilenameInSlide, true},
+        {{"--overview"}, CheckBox::chkOverview, true},
     };
     for (const auto& s : switches) {
         EXPECT_EQ(Parse(s.arguments).checks.at(s.box), s.value) << s.arguments.front();
@@ -153,6 +155,7 @@ TEST(CliOptionsTest, HelpInFull) {
         "  --auto-move TEXT     picture pages switch on after TEXT seconds (default: on, \"12\")\n"
         "  --no-auto-move       picture pages wait for a click\n"
         "  --filename           show the file name under the picture or video (default: off)\n"
+        "  --overview           also write an overview page, index.html (default: off)\n"
         "  --bgcolor TEXT       background colour of the pages (default: \"FFFFFF\")\n"
         "  --border TEXT        border width of the pictures (default: \"0\")\n"
         "  --media-size N       video display size, 0 to 7 or the entry's text (default: 0,\n"
@@ -189,6 +192,7 @@ TEST(CliOptionsTest, HelpNamesEveryFlagAndItsDefault) {
                              "--auto-move TEXT",
                              "--no-auto-move",
                              "--filename",
+                             "--overview",
                              "--bgcolor TEXT",
                              "--border TEXT",
                              "--media-size N",

@@ -186,12 +186,12 @@ TEST(BuildRunTest, ReadsRunSettingsOnceAndSlideSettingsPerSlide) {
     RunFixture run;
     run.dir.Write("src/a.jpg");
     run.Run();
-    EXPECT_EQ(
-        run.settings.reads,
-        (std::vector<std::string>{"Text1", "Text2", "chkSubdirs", "chkModernFormats", "chkShuffle",
-                                  "chkFitHoriz", "chkFitVertic", "chkCopyImages", "chkAutoMove",
-                                  "txtRotationDuration", "chkUseTrans", "txtTransitionDuration",
-                                  "txtBGColor", "txtBorderSize", "chkIncludeFilenameInSlide"}));
+    EXPECT_EQ(run.settings.reads,
+              (std::vector<std::string>{"Text1", "Text2", "chkSubdirs", "chkModernFormats",
+                                        "chkShuffle", "chkFitHoriz", "chkFitVertic", "chkOverview",
+                                        "chkCopyImages", "chkAutoMove", "txtRotationDuration",
+                                        "chkUseTrans", "txtTransitionDuration", "txtBGColor",
+                                        "txtBorderSize", "chkIncludeFilenameInSlide"}));
 }
 
 TEST(BuildRunTest, StopsAtAPageBoundaryWhenAsked) {

@@ -65,6 +65,7 @@ const Expected kTable[] = {
     {"txtBGColor", "QLineEdit", "FFFFFF", 3, 1680, 480, 975, 285, 20, -1},
     {"Label4", "QLabel", "Border size", 3, 240, 840, 780, 195, 19, -1},
     {"txtBorderSize", "QLineEdit", "0", 3, 1680, 840, 975, 285, 21, -1},
+    {"chkOverview", "QCheckBox", "Make an overview page", 3, 240, 1200, 2415, 255, 27, 0},
 };
 
 QString CaptionOf(QWidget* widget) {
@@ -265,7 +266,7 @@ private slots:
         QTest::newRow("Size settings")
             << 1 << window + QStringList{"chkFitHoriz", "chkFitVertic", "cmbMediaSize", "Text1"};
         QTest::newRow("Design settings")
-            << 2 << window + QStringList{"txtBGColor", "txtBorderSize", "Text1"};
+            << 2 << window + QStringList{"txtBGColor", "txtBorderSize", "chkOverview", "Text1"};
     }
 
     void tabGoesThroughTheControlsInTheirOrder() {
