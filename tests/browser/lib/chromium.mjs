@@ -5,6 +5,9 @@ import { runningAsRoot, startBrowser } from './browserProcess.mjs';
 import { Connection } from './connection.mjs';
 import { BrowserPage } from './page.mjs';
 
+// The keys a test presses: the virtual key code the protocol needs, and the text a key types.
+const chromiumKeys = { Tab: { code: 9 }, Enter: { code: 13, text: '\r' } };
+
 class ChromiumPage extends BrowserPage {
     #connection;
     #sessionId;
@@ -81,6 +84,17 @@ class ChromiumPage extends BrowserPage {
         await this.send('Input.dispatchMouseEvent', { ...press, type: 'mouseReleased', buttons: 0 });
     }
 
+    async pressKey(key) {
+        const known = chromiumKeys[key];
+        if (!known) {
+            throw new Error(`no key code known for ${key}`);
+        }
+        const event = { key, code: key, windowsVirtualKeyCode: known.code, nativeVirtualKeyCode: known.code };
+        const down = known.text ? { type: 'keyDown', text: known.text } : { type: 'rawKeyDown' };
+        await this.send('Input.dispatchKeyEvent', { ...event, ...down });
+        await this.send('Input.dispatchKeyEvent', { ...event, type: 'keyUp' });
+    }
+
     async screenshot(file) {
         const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
         writeFileSync(file, Buffer.from(data, 'base64'));
@@ -133,7 +147,8 @@ export class Chromium {
         return Chromium.label;
     }
 
-    async newPage({ width, height }) {
+    // `mobile` lays the page out as a phone does, honouring its viewport tag.
+    async newPage({ width, height, mobile = false }) {
         const { browserContextId } = await this.#connection.send('Target.createBrowserContext');
         const { targetId } = await this.#connection.send('Target.createTarget', {
             url: 'about:blank',
@@ -150,7 +165,7 @@ export class Chromium {
             width,
             height,
             deviceScaleFactor: 1,
-            mobile: false,
+            mobile,
         });
         return page;
     }

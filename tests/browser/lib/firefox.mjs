@@ -31,6 +31,9 @@ const events = [
     'log.entryAdded',
 ];
 
+// The keys a test presses, as WebDriver's code points for them.
+const webDriverKeys = { Tab: '\uE004', Enter: '\uE007' };
+
 class FirefoxPage extends BrowserPage {
     #connection;
     #context;
@@ -99,6 +102,21 @@ class FirefoxPage extends BrowserPage {
                     { type: 'pointerDown', button: 0 },
                     { type: 'pointerUp', button: 0 },
                 ],
+            }],
+        });
+    }
+
+    async pressKey(key) {
+        const value = webDriverKeys[key];
+        if (!value) {
+            throw new Error(`no WebDriver key known for ${key}`);
+        }
+        await this.#send('input.performActions', {
+            context: this.#context,
+            actions: [{
+                type: 'key',
+                id: 'keyboard',
+                actions: [{ type: 'keyDown', value }, { type: 'keyUp', value }],
             }],
         });
     }

@@ -106,6 +106,8 @@ export class BrowserPage {
     //   goto(url)                 opens url, resolves once it has loaded
     //   evaluateToString(expr)    the string that the expression's promise resolves to
     //   mouseClick(x, y)          press and release the left button there (viewport pixels)
+    //   pressKey(key)             press and release a key of the keyboard, named as
+    //                             KeyboardEvent.key names it ('Tab', 'Enter')
     //   screenshot(file)          a PNG of the viewport
     //   close()
 }
