@@ -315,7 +315,20 @@ bool CopyFileReplacing(const std::string& source, const std::string& target,
     }
     const auto size = static_cast<std::uint64_t>(info.st_size);
     return WriteReplacing(target, info.st_mode & 0777, true, [&](int fd) {
-        return posix::CopyData(from.get(), fd, size, progress, source, target);
+        if (!posix::CopyData(from.get(), fd, size, progress, source, target)) {
+            return false;
+        }
+        // Truncated, rewritten or grown while it was read: what was copied is no file that
+        // ever was, and would pass for the whole one.
+        struct stat after {};
+        if (::fstat(from.get(), &after) != 0 || after.st_size != info.st_size ||
+            after.st_mtim.tv_sec != info.st_mtim.tv_sec ||
+            after.st_mtim.tv_nsec != info.st_mtim.tv_nsec ||
+            after.st_ctim.tv_sec != info.st_ctim.tv_sec ||
+            after.st_ctim.tv_nsec != info.st_ctim.tv_nsec) {
+            posix::ThrowFileChanged(source);
+        }
+        return true;
     });
 }
 

@@ -3,6 +3,7 @@
 #include "support/TempDir.h"
 #include "util/Failure.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -73,6 +74,42 @@ TEST(CopyFileTest, ASparseFileKeepsItsHolesAndItsData) {
     EXPECT_EQ(ReadAt(dir / "copy.avi", 4 * kGiB - 4, 4), "tail");
     EXPECT_EQ(ReadAt(dir / "copy.avi", 2 * kGiB, 4), std::string(4, '\0'));
     EXPECT_GE(calls, 1u);
+}
+
+TEST(CopyFileTest, ASourceThatChangesDuringItsCopyFailsAndLeavesNothing) {
+    TempDir dir;
+    const std::string source = dir / "clip.avi";
+    const std::string target = dir / "out.avi";
+    const struct {
+        const char* how;
+        std::function<void()> change;
+    } cases[] = {
+        {"truncated", [&] { ASSERT_EQ(::truncate(source.c_str(), 1 << 20), 0); }},
+        {"grown", [&] { WriteAt(source, 24 << 20, "more"); }},
+        {"rewritten in place", [&] { WriteAt(source, 0, "new start"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        std::remove(target.c_str());
+        WriteAt(source, 0, std::string(24 << 20, 'v'));
+        ASSERT_EQ(::truncate(source.c_str(), 24 << 20), 0);
+        bool changed = false;
+        try {
+            platform::CopyFileReplacing(source, target, [&](std::uint64_t, std::uint64_t) {
+                if (!changed) {
+                    changed = true;
+                    c.change();
+                }
+                return true;
+            });
+            ADD_FAILURE() << "the copy passed for the whole file";
+        } catch (const Failure& failure) {
+            EXPECT_NE(failure.description().find("changed while it was copied"), std::string::npos)
+                << failure.description();
+            EXPECT_EQ(failure.subject(), source);
+        }
+        EXPECT_EQ(test::ListFolder(dir.path()), std::vector<std::string>{"clip.avi"});
+    }
 }
 
 TEST(CopyFileTest, ACopyHasTheSourcesLengthWhateverItsEndHolds) {

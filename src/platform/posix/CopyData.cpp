@@ -54,23 +54,13 @@ public:
                 return false;
             }
             if (shrank_) {
-                return true; // it ends where the data ended
+                ThrowFileChanged(source_);
             }
             position = std::max(end, static_cast<std::uint64_t>(data) + 1);
         }
-        // Whatever the file gained since it was opened, and files whose size says nothing
-        // (such as those of procfs), read the plain way to their end.
-        std::uint64_t end = size_;
-        for (;;) {
-            const std::uint64_t got = ReadChunk(end);
-            if (got == 0) {
-                break;
-            }
-            end += got;
-        }
         // A source that ends in a hole or in space set aside has no data there to copy: the
         // copy gets its length all the same.
-        if (end != written_ && ::ftruncate(to_, static_cast<off_t>(end)) != 0) {
+        if (size_ != written_ && ::ftruncate(to_, static_cast<off_t>(size_)) != 0) {
             throw Failure::FromErrno(errno, target_);
         }
         return true;
@@ -181,6 +171,10 @@ private:
 };
 
 } // namespace
+
+void ThrowFileChanged(const std::string& source) {
+    throw Failure(EIO, "The file changed while it was copied, so the copy was not kept", source);
+}
 
 bool CopyData(int from, int to, std::uint64_t size, const CopyProgress& progress,
               const std::string& source, const std::string& target) {
