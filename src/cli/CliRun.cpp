@@ -7,6 +7,7 @@
 #include "util/FieldText.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 namespace vistrelle {
@@ -65,16 +66,28 @@ private:
     bool terminal_;
 };
 
-// Nobody to stop the run but the log: once it cannot be written, the run stops.
+// What stops the run from outside: Ctrl+C or SIGTERM, as closing the window stops the
+// window's run, and a log that cannot be written.
 class LogWatch : public YieldHook {
 public:
     explicit LogWatch(const StreamLog& log) : log_(log) {}
-    bool Yield(YieldPoint) override { return log_.error() == 0; }
-    bool Progress(const RunProgress&) override { return log_.error() == 0; }
+    bool Yield(YieldPoint) override { return GoOn(); }
+    bool Progress(const RunProgress&) override { return GoOn(); }
+    bool GoOn() const { return log_.error() == 0 && platform::StopSignal() == 0; }
 
 private:
     const StreamLog& log_;
 };
+
+// What a run that stopped early left, for its message.
+const char* HowFarItGot(const RunResult& result) {
+    if (result.completed) {
+        return "the slideshow was made in full";
+    }
+    return result.firstPagePath.empty()
+               ? "the run stopped before its first slide, and no page was changed"
+               : "the run stopped at a page boundary, and its last page is the closing page";
+}
 
 } // namespace
 
@@ -109,6 +122,7 @@ int RunCli(const CliOptions& given, std::FILE* out, std::FILE* err, FileTools& f
     });
     // The log lines come before the message, as they happened.
     const int logError = log.Flush();
+    const int signal = platform::StopSignal();
     if (failure) {
         // The message names a path, whose bytes must not drive a terminal either.
         const std::string message = platform::IsTerminal(err) ? EscapeForTerminal(failure->what())
@@ -116,16 +130,17 @@ int RunCli(const CliOptions& given, std::FILE* out, std::FILE* err, FileTools& f
         std::fprintf(err, "vistrelle-cli: %s\n", message.c_str());
         return 1;
     }
+    if (signal != 0 && logError == 0) {
+        std::fprintf(err, "vistrelle-cli: stopped by %s; %s\n",
+                     signal == SIGINT ? "an interrupt (SIGINT)" : "a request to end (SIGTERM)",
+                     HowFarItGot(result));
+        return 128 + signal;
+    }
     if (logError != 0) {
         std::fprintf(err,
                      "vistrelle-cli: the log could not be written to standard output: "
                      "Error %d: %s; %s\n",
-                     logError, std::strerror(logError),
-                     result.completed               ? "the slideshow was made in full"
-                     : result.firstPagePath.empty() ? "the run stopped before its first slide, "
-                                                      "and no page was changed"
-                                                    : "the run stopped at a page boundary, and "
-                                                      "its last page is the closing page");
+                     logError, std::strerror(logError), HowFarItGot(result));
         return 1;
     }
     return 0;

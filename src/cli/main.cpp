@@ -42,6 +42,7 @@ int CliMain(const std::vector<std::string>& arguments) {
         std::printf("vistrelle-cli %s\n", kVersion);
         return 0;
     }
+    platform::CatchStopSignals();
     // Large output buffer: a run over 100,000 files prints over 100,000 lines.
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);

@@ -160,6 +160,15 @@ void FlushFileSystem(const std::string& folder);
 // gives from the start (EBADF when it was closed), else 0.
 int PrepareStandardStreams();
 
+// For a command-line program: from now on an interrupt (Ctrl+C, SIGINT) or a request to end
+// (SIGTERM; on Windows the console's Ctrl+C, Ctrl+Break and closing) does not end the process
+// at once. It is kept for StopSignal, so that the program stops where a page ends, as a run
+// does when its window closes.
+void CatchStopSignals();
+
+// The signal that asked the program to stop (SIGINT, 2, or SIGTERM, 15); 0 while none has.
+int StopSignal();
+
 // Whether `stream` writes to a terminal.
 bool IsTerminal(std::FILE* stream);
 

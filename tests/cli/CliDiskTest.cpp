@@ -5,9 +5,13 @@
 #include "support/PageFixtures.h"
 #include "support/TempDir.h"
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vistrelle {
 namespace {
@@ -93,6 +97,44 @@ TEST(CliDiskTest, ALogThatCannotBeWrittenFailsTheRunAndTheChainStillEnds) {
     EXPECT_TRUE(Contains(ReadFile(dir / "err.txt"), "Broken pipe")) << ReadFile(dir / "err.txt");
     const std::string end = ChainEnd(dir / "out");
     EXPECT_EQ(end.rfind("show", 0), 0u) << end;
+}
+
+TEST(CliDiskTest, CtrlCAndSigtermStopAtAPageAndTheChainEnds) {
+    TempDir dir;
+    for (int k = 0; k < 4000; ++k) {
+        dir.Write("src/picture" + std::to_string(k) + ".jpg", "");
+    }
+    const struct {
+        int signal;
+        int status;
+    } cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signal);
+        std::filesystem::remove_all(dir / "out");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::freopen("/dev/null", "w", stdout);
+            ::freopen((dir / "err.txt").c_str(), "w", stderr);
+            ::execl(VISTRELLE_CLI_PATH, VISTRELLE_CLI_PATH, "--source", (dir / "src").c_str(),
+                    "--output", (dir / "out").c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Well into the pages, and far from their end.
+        for (int wait = 0; wait < 20000 && !test::Exists(dir / "out/show0050.html"); ++wait) {
+            ::usleep(1000);
+        }
+        ::kill(child, c.signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << ReadFile(dir / "err.txt");
+        EXPECT_TRUE(Contains(ReadFile(dir / "err.txt"), "closing page"))
+            << ReadFile(dir / "err.txt");
+        const std::string end = ChainEnd(dir / "out");
+        EXPECT_EQ(end.rfind("show", 0), 0u) << end;
+        EXPECT_FALSE(test::Exists(dir / "out/show4000.html")) << "the run went to its end";
+    }
 }
 
 TEST(CliDiskTest, ATerminalSeesEscapesAndAPipeTheExactBytes) {
