@@ -44,11 +44,15 @@ BuildRun::BuildRun(SettingsReader& settings, Log& log, YieldHook& yield, FileToo
     : settings_(settings), log_(log), yield_(yield), files_(files), format_(format) {}
 
 RunResult BuildRun::Run() {
-    // In their ordinary form, as the log and the pages show every path made from them.
-    const std::string sourceFolder =
-        platform::OrdinaryPath(std::string(TrimSpaces(settings_.Text(TextField::Text1))));
-    const std::string outputFolder =
-        platform::OrdinaryPath(std::string(TrimSpaces(settings_.Text(TextField::Text2))));
+    // In their ordinary form, as the log and the pages show every path made from them, and
+    // absolute: a page names its pictures by paths that a browser would otherwise read
+    // against the page's own folder.
+    const auto folder = [&](TextField field) {
+        return platform::AbsolutePath(
+            platform::OrdinaryPath(std::string(TrimSpaces(settings_.Text(field)))));
+    };
+    const std::string sourceFolder = folder(TextField::Text1);
+    const std::string outputFolder = folder(TextField::Text2);
     // A mistyped source must not turn into an empty slideshow over the pages already there.
     AtStep(RunStep::SearchingSourceFolder, [&] { platform::RequireFolder(sourceFolder); });
     AtStep(RunStep::CreatingOutputFolder, [&] { files_.CreateFolder(outputFolder); });

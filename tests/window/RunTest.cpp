@@ -146,6 +146,28 @@ private slots:
                 std::string::npos);
     }
 
+    // Folders typed relative to the window's current folder are joined to it, as the CLI joins
+    // them: a page names its picture by a path that a browser cannot read against the page's
+    // own folder.
+    void relativeFoldersAreJoinedToTheCurrentFolder() {
+        Folders f;
+        f.Write("src/a1.png");
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QString::fromStdString(f.Path(""))));
+        test::WindowHarness h;
+        h.Open().show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+        SetFolders(h, "src", "relout");
+        Box(h, "chkCopyImages")->setChecked(true);
+        const bool finished = ClickAndWait(h);
+        QDir::setCurrent(previous);
+        QVERIFY(finished);
+        const std::string page = Folders::Read(f.Path("relout/show0.html"));
+        QVERIFY2(page.find("src=\"" + f.Path("relout/a1.png") + "\"") != std::string::npos,
+                 page.c_str());
+        QCOMPARE(h.Tag(), QString::fromStdString(f.Path("relout/show0.html")));
+    }
+
     void aWholeRunAndASecondOne() {
         Folders f;
         for (const char* name : {"a.png", "b.gif", "c.jpg"}) {
