@@ -70,5 +70,29 @@ TEST(DeepFoldersTest, FilesBelowThePathLimitAreFoundAndCopied) {
     EXPECT_NE(page.find("src=\"" + deep + "\""), std::string::npos) << page.substr(0, 400);
 }
 
+#ifdef _WIN32
+POSIX_ONLY_TEST(DeepFoldersTest, AnOutputFolderNearThePathLimitTakesItsPagesAgain,
+                "the limit is POSIX's PATH_MAX; Windows paths get the long-path prefix")
+#else
+TEST(DeepFoldersTest, AnOutputFolderNearThePathLimitTakesItsPagesAgain) {
+    test::RunFixture run;
+    run.dir.Write("src/a.jpg", "the picture");
+    // Room for "/show0.html" within the limit, not for a temporary file's name beside it.
+    std::string output = run.dir / "out";
+    while (output.size() + 201 < 4080) {
+        output += "/" + std::string(200, 'o');
+    }
+    output += "/" + std::string(4080 - output.size() - 1, 'o');
+    ASSERT_EQ(output.size(), 4080u);
+    run.settings.Set(TextField::Text2, output);
+    run.settings.Set(CheckBox::chkCopyImages, 1);
+    for (int round = 0; round < 2; ++round) { // the second replaces the first's pages and copy
+        ASSERT_TRUE(run.Run().completed) << round;
+    }
+    EXPECT_EQ(test::ReadFile(output + "/a.jpg"), "the picture");
+    EXPECT_NE(test::ReadFile(output + "/show0.html").find("a.jpg"), std::string::npos);
+}
+#endif
+
 } // namespace
 } // namespace vistrelle

@@ -2,6 +2,7 @@
 
 // Only for Platform_posix.cpp: a file that takes its name when it is complete.
 
+#include "LongPath.h"
 #include "UnnamedFiles.h"
 #include "platform/Platform.h"
 #include "platform/TemporaryNames.h"
@@ -42,22 +43,31 @@ private:
     int fd_;
 };
 
-// A temporary name beside `target`, new on every call.
-inline std::string TemporaryName(const std::string& target) {
+// A folder opened only to name files in it.
+#ifdef O_PATH
+inline constexpr int kFolderOnly = O_PATH;
+#else
+inline constexpr int kFolderOnly = O_RDONLY;
+#endif
+
+// A temporary file name, new on every call.
+inline std::string TemporaryName() {
     static std::atomic<unsigned> counter{0};
     static const unsigned process = static_cast<unsigned>(::getpid());
     char name[40];
     std::snprintf(name, sizeof name, "%.*s%08x-%08x%.*s", static_cast<int>(kTemporaryPrefix.size()),
                   kTemporaryPrefix.data(), process, counter.fetch_add(1),
                   static_cast<int>(kTemporarySuffix.size()), kTemporarySuffix.data());
-    return JoinPath(FolderOf(target), name);
+    return name;
 }
 
-// Creates a temporary file beside `target` exclusively, so it never clobbers anything.
-inline int CreateTemporary(const std::string& target, mode_t mode, std::string& path) {
+// Creates a temporary file in the open folder `folder` exclusively, so it never clobbers
+// anything; `name` receives its name. Failures name `target`.
+inline int CreateTemporary(int folder, const std::string& target, mode_t mode, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        path = TemporaryName(target);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        name = TemporaryName();
+        const int fd =
+            ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
             return fd;
         }
@@ -69,12 +79,12 @@ inline int CreateTemporary(const std::string& target, mode_t mode, std::string& 
 }
 
 #ifdef O_TMPFILE
-// Gives the unnamed file `fd` the name `path`; false with errno set when it cannot. Linking by
-// descriptor alone needs a recent kernel or a privilege; the descriptor's entry in /proc does
-// the same everywhere else.
-inline bool LinkUnnamed(int fd, const std::string& path) {
+// Gives the unnamed file `fd` the name `name` in the open folder `folder`; false with errno set
+// when it cannot. Linking by descriptor alone needs a recent kernel or a privilege; the
+// descriptor's entry in /proc does the same everywhere else.
+inline bool LinkUnnamed(int fd, int folder, const std::string& name) {
     static std::atomic<bool> byDescriptor{true};
-    if (byDescriptor && ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) {
+    if (byDescriptor && ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) {
         return true;
     }
     if (byDescriptor && errno != ENOENT && errno != EPERM && errno != EINVAL) {
@@ -82,7 +92,7 @@ inline bool LinkUnnamed(int fd, const std::string& path) {
     }
     char self[64];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-    if (::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    if (::linkat(AT_FDCWD, self, folder, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
         return false;
     }
     byDescriptor = false;
@@ -106,12 +116,20 @@ struct FolderMoved {};
 // truncated file or destroys the earlier one. Where the system has unnamed files (O_TMPFILE),
 // the data goes into one that is linked under the target's name at the end: one change to the
 // folder instead of a create and a rename, and nothing is left behind if the program dies.
-// Elsewhere, and when the target already exists, a temporary file is renamed over it.
+// Elsewhere, and when the target already exists, a temporary file is renamed over it. Every
+// name is taken relative to the open folder, so a folder whose path leaves no room for the
+// temporary name within the system's limit takes its pages all the same.
 class TemporaryFile {
 public:
     // With `ahead`, takes one of the unnamed files made ahead when one is ready and has the
     // permissions `mode` would give.
-    TemporaryFile(const std::string& target, mode_t mode, bool ahead = true) : target_(target) {
+    TemporaryFile(const std::string& target, mode_t mode, bool ahead = true)
+        : target_(target), name_(FileNameOf(target)) {
+        folder_ = std::make_unique<Descriptor>(
+            OpenAnyLength(FolderOf(target), kFolderOnly | O_DIRECTORY | O_CLOEXEC));
+        if (folder_->get() < 0) {
+            throw Failure::FromErrno(errno, target);
+        }
 #ifdef O_TMPFILE
         // Without /proc an unnamed file might not be linkable; then the named way is used.
         static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
@@ -126,22 +144,23 @@ public:
         if (linkable) {
             // A file system without unnamed files, or any other failure, goes the named way,
             // which reports the failure just the same.
-            const int fd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+            const int fd = ::openat(folder_->get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
             if (fd >= 0) {
                 fd_ = std::make_unique<Descriptor>(fd);
                 return;
             }
         }
 #endif
-        fd_ = std::make_unique<Descriptor>(CreateTemporary(target, mode, path_));
+        fd_ =
+            std::make_unique<Descriptor>(CreateTemporary(folder_->get(), target, mode, temporary_));
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile() {
         if (!committed_) {
             fd_->Close();
-            if (!path_.empty()) {
-                ::unlink(path_.c_str());
+            if (!temporary_.empty()) {
+                ::unlinkat(folder_->get(), temporary_.c_str(), 0);
             }
         }
     }
@@ -155,20 +174,21 @@ public:
     // it names, and a power cut then leaves neither the old file nor the new.
     void Commit(bool flushIfReplacing = false) {
         flush_ = flushIfReplacing;
-        if (path_.empty()) {
+        if (temporary_.empty()) {
             if (LinkUnderTarget()) {
                 return;
             }
         } else {
             struct stat existing {};
-            if (flush_ && ::lstat(target_.c_str(), &existing) == 0) {
+            if (flush_ &&
+                ::fstatat(folder_->get(), name_.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
                 Flush();
             }
             if (fd_->Close() != 0) {
                 throw Failure::FromErrno(errno, target_);
             }
         }
-        if (::rename(path_.c_str(), target_.c_str()) != 0) {
+        if (::renameat(folder_->get(), temporary_.c_str(), folder_->get(), name_.c_str()) != 0) {
             throw Failure::FromErrno(errno, target_);
         }
         committed_ = true;
@@ -179,12 +199,12 @@ private:
     // taken, links it under a temporary name instead, for Commit to rename over the target.
     bool LinkUnderTarget() {
 #ifdef O_TMPFILE
-        if (LinkUnnamed(fd_->get(), target_)) {
+        if (LinkUnnamed(fd_->get(), folder_->get(), name_)) {
             if (fd_->Close() != 0) {
                 // The name did not exist before: take it away again rather than leave a page
                 // whose writing went wrong.
                 const int error = errno;
-                ::unlink(target_.c_str());
+                ::unlinkat(folder_->get(), name_.c_str(), 0);
                 throw Failure::FromErrno(error, target_);
             }
             committed_ = true;
@@ -198,9 +218,9 @@ private:
             errno = EEXIST;
         }
         for (int attempt = 0; attempt < 100 && errno == EEXIST; ++attempt) {
-            std::string path = TemporaryName(target_);
-            if (LinkUnnamed(fd_->get(), path)) {
-                path_ = std::move(path);
+            std::string name = TemporaryName();
+            if (LinkUnnamed(fd_->get(), folder_->get(), name)) {
+                temporary_ = std::move(name);
                 if (fd_->Close() != 0) {
                     throw Failure::FromErrno(errno, target_);
                 }
@@ -220,7 +240,9 @@ private:
     }
 
     std::string target_;
-    std::string path_; // the temporary name, empty while the file has none
+    std::string name_;      // the target's name in its folder
+    std::string temporary_; // the temporary name, empty while the file has none
+    std::unique_ptr<Descriptor> folder_;
     bool flush_ = false;
     std::unique_ptr<Descriptor> fd_;
     bool madeAhead_ = false;
