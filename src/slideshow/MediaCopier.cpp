@@ -29,8 +29,15 @@ std::string CopyNames::Claim(std::string_view name,
                              std::size_t maxBytes) {
     const auto dot = name.find_last_of('.');
     const std::string_view stem = dot == std::string_view::npos ? name : name.substr(0, dot);
+    // A name the target cannot hold (255 UTF-16 units on exFAT or NTFS can be far more than
+    // 255 bytes of UTF-8) is shortened as the names made free are.
     const std::string_view extension = dot == std::string_view::npos ? "" : name.substr(dot);
     std::string candidate(name);
+    if (maxBytes > 0 && name.size() > maxBytes) {
+        candidate = std::string(CutUtf8(
+                        stem, maxBytes > extension.size() ? maxBytes - extension.size() : 0)) +
+                    std::string(extension);
+    }
     for (unsigned number = 2;; ++number) {
         if (!used_.contains(Folded(candidate)) && !(blocked && blocked(candidate))) {
             used_.insert(Folded(candidate));

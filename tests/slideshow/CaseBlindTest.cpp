@@ -56,6 +56,29 @@ TEST_P(CaseBlindTest, ThePhotoSurvivesWhenTheOutputIsTheSourceTypedInAnotherCase
     EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "show", "show0.html", "show1.html"}));
 }
 
+TEST(LongNameTest, ANameLongerInBytesThanTheTargetTakesIsCopiedShortened) {
+    // exFAT counts 255 UTF-16 units, ext4 255 bytes: 200 letters of two bytes fit the one and
+    // not the other.
+    test::ScratchFileSystem disk(Kind::ExFat, 64 << 20);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.skipReason();
+    }
+    std::string stem;
+    for (int k = 0; k < 200; ++k) {
+        stem += "\xC3\xA9";
+    }
+    std::filesystem::create_directories(disk / "src");
+    std::ofstream(disk / ("src/" + stem + ".jpg"), std::ios::binary) << "a long name";
+    test::TempDir out;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(RunInto(disk / "src", out / "show").completed) << round;
+    }
+    const std::string kept = stem.substr(0, 250) + ".jpg"; // 125 letters, whole
+    EXPECT_EQ(test::ReadFile(out / ("show/" + kept)), "a long name");
+    EXPECT_EQ(test::ListFolder(out / "show"),
+              (std::vector<std::string>{"show0.html", "show1.html", kept}));
+}
+
 INSTANTIATE_TEST_SUITE_P(FuseDisks, CaseBlindTest, testing::Values(Kind::ExFat, Kind::Fat),
                          [](const auto& info) {
                              return test::ScratchFileSystem::NameOf(info.param);
