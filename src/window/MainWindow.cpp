@@ -8,6 +8,7 @@
 #include "window/BuildRunThread.h"
 #include "window/ControlTable.h"
 #include "window/FailureMessage.h"
+#include "window/FolderDrop.h"
 #include "window/FontScale.h"
 #include "window/FormColours.h"
 #include "window/LogModel.h"
@@ -86,6 +87,8 @@ MainWindow::MainWindow(WindowServices services, QWidget* parent)
     controls_ = BuildForm(this, scale);
     controls_.List1->setModel(log_);
     announcer_ = new RunAnnouncer(this);
+    TakeFolderDrops(controls_.Text1);
+    TakeFolderDrops(controls_.Text2);
     controls_.cmdStart->setProperty("Tag", QString());
     FollowControls();
 
