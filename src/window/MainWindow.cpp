@@ -7,6 +7,7 @@
 #include "util/StartingValues.h"
 #include "window/BuildRunThread.h"
 #include "window/ControlTable.h"
+#include "window/FailureBox.h"
 #include "window/FailureMessage.h"
 #include "window/FolderDrop.h"
 #include "window/FontScale.h"
@@ -25,7 +26,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 
 namespace vistrelle {
@@ -77,7 +77,8 @@ MainWindow::MainWindow(WindowServices services, QWidget* parent)
 
     if (!services_.showFailure) {
         services_.showFailure = [this](const QString& message) {
-            QMessageBox::critical(this, windowTitle(), message);
+            FailureBox box(windowTitle(), message, this);
+            box.exec();
         };
     }
     if (!services_.endProgram) {

@@ -47,8 +47,8 @@ private slots:
     void initTestCase() {
         QVERIFY(QDir(tmp.path()).mkpath(QStringLiteral("Holiday 2024/été")));
         QVERIFY(QDir(tmp.path()).mkpath(QStringLiteral("other")));
-        for (const char* file : {"Holiday 2024/été/a.jpg", "Holiday 2024/été/b #1.png",
-                                 "other/c.jpg"}) {
+        for (const char* file :
+             {"Holiday 2024/été/a.jpg", "Holiday 2024/été/b #1.png", "other/c.jpg"}) {
             QFile f(Path(QString::fromUtf8(file)));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
@@ -62,8 +62,7 @@ private slots:
         QTest::newRow("a folder") << QStringList{ete} << QString() << ete;
         QTest::newRow("a folder, its address ending in /")
             << QStringList{ete + '/'} << QString() << ete;
-        QTest::newRow("a file: its folder")
-            << QStringList{ete + "/b #1.png"} << QString() << ete;
+        QTest::newRow("a file: its folder") << QStringList{ete + "/b #1.png"} << QString() << ete;
         QTest::newRow("files of one folder")
             << QStringList{ete + "/a.jpg", ete + "/b #1.png"} << QString() << ete;
         QTest::newRow("files of two folders")
