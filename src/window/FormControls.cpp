@@ -3,9 +3,11 @@
 #include "util/StartingValues.h"
 #include "window/AccessibleNames.h"
 #include "window/ControlTable.h"
+#include "window/FontScale.h"
 #include "window/FormColours.h"
 #include "window/LogView.h"
 #include "window/PushButton.h"
+#include "window/ScaledIndicators.h"
 #include "window/TabControl.h"
 #include "window/Utf8Text.h"
 
@@ -26,7 +28,6 @@ namespace vistrelle {
 
 namespace {
 
-constexpr int kLargestFontPixels = 11;
 constexpr int kSmallestFontPixels = 8;
 
 QWidget* MakeControl(const ControlPlace& control, QWidget* parent,
@@ -106,7 +107,7 @@ void ChooseFont(QWidget* form, const std::map<std::string_view, QWidget*>& made,
     QFont font = form->font();
     font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
                       QStringLiteral("Helvetica"), QStringLiteral("Nimbus Sans"), font.family()});
-    const int largest = static_cast<int>(kLargestFontPixels * scale + 0.5);
+    const int largest = static_cast<int>(kClassicFontPixels * scale + 0.5);
     const int smallest = static_cast<int>(kSmallestFontPixels * scale + 0.5);
     for (int pixels = largest; pixels >= smallest; --pixels) {
         font.setPixelSize(pixels);
@@ -163,6 +164,9 @@ FormControls BuildForm(QWidget* form, double scale) {
         }
     }
     ColourForm(form);
+    if (scale > 1) {
+        ScaleIndicators(form, scale);
+    }
     ChooseFont(form, made, scale);
     ChainFocus(made);
 

@@ -25,8 +25,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
 
 namespace vistrelle {
 
@@ -41,6 +45,8 @@ constexpr int kBrowseRoot = 1;
 constexpr int kShowNormal = 1;
 // How often new log lines are handed to List1 while a run goes on: once a frame.
 constexpr int kLogIntervalMs = 16;
+// A title bar's height in lines of the desktop's font, generously.
+constexpr double kTitleBarLines = 1.75;
 
 // The folder a field names, as the run would read it, when it exists; empty otherwise.
 std::string ExistingFolder(const QString& field) {
@@ -49,6 +55,17 @@ std::string ExistingFolder(const QString& field) {
         return std::string();
     }
     return folder;
+}
+
+// The font the window takes at the usual desktop font sizes: the classic dialog font, or the
+// largest below it that the captions fit in on this system. The window's font grows from it.
+int ClassicFontPixels(const QFont& desktop) {
+    if (FontScale(desktop, kClassicFontPixels) == 1) {
+        return kClassicFontPixels; // not needed
+    }
+    QWidget probe;
+    BuildForm(&probe, 1);
+    return probe.font().pixelSize();
 }
 
 int CheckValue(int state) {
@@ -71,9 +88,18 @@ MainWindow::MainWindow(WindowServices services, QWidget* parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(RunTitle(RunProgress{}));
     setWindowIcon(ProgramIcon());
-    // A larger desktop font grows the whole layout with it, as a higher screen resolution does.
-    const double scale = FontScale(QApplication::font());
-    setFixedSize(ToPixels(kClientArea, scale).size());
+    // A larger desktop font grows the whole layout with it, as a higher screen resolution
+    // does, as far as the screen has room for the window.
+    const QFont desktopFont = QApplication::font();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    // The title bar is drawn in about the desktop's font; the window must fit below it.
+    const int frame = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight),
+                               static_cast<int>(FontPixels(desktopFont) * kTitleBarLines));
+    const WindowFit fit =
+        FitWindow(desktopFont, ClassicFontPixels(desktopFont),
+                  screen != nullptr ? screen->availableGeometry().size() : QSize(), frame);
+    const double scale = fit.scale;
+    setFixedSize(fit.client);
 
     if (!services_.showFailure) {
         services_.showFailure = [this](const QString& message) {
@@ -86,6 +112,8 @@ MainWindow::MainWindow(WindowServices services, QWidget* parent)
     }
 
     controls_ = BuildForm(this, scale);
+    // The log gives way first where the screen is short.
+    controls_.List1->resize(controls_.List1->width(), fit.logHeight);
     controls_.List1->setModel(log_);
     announcer_ = new RunAnnouncer(this);
     TakeFolderDrops(controls_.Text1);

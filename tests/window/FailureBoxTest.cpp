@@ -16,8 +16,8 @@ namespace {
 // A path with parts of every length, one far longer than a line.
 QString LongPath() {
     return QStringLiteral("/home/ann/") + QString(40, QLatin1Char('a')) + QLatin1Char('/') +
-           QString(200, QLatin1Char('b')) + QStringLiteral("/été ") + QStringLiteral("\U0001F600").repeated(30) +
-           QStringLiteral("/c <b>d</b>.png");
+           QString(200, QLatin1Char('b')) + QStringLiteral("/été ") +
+           QStringLiteral("\U0001F600").repeated(30) + QStringLiteral("/c <b>d</b>.png");
 }
 
 QString Message() {
@@ -72,8 +72,8 @@ private slots:
         const QRect available = box.screen()->availableGeometry();
         QVERIFY2(box.width() <= available.width(), qPrintable(QString::number(box.width())));
         // Every line of the wrapped text fits the label: nothing is cut off at its right.
-        const QRect needed = label->fontMetrics().boundingRect(
-            QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, label->text());
+        const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 100000),
+                                                               Qt::TextWordWrap, label->text());
         QVERIFY2(needed.width() <= label->width(),
                  qPrintable(QStringLiteral("%1 > %2").arg(needed.width()).arg(label->width())));
         QVERIFY2(needed.height() <= label->height(),
