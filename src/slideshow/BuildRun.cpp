@@ -116,7 +116,7 @@ RunResult BuildRun::Run() {
         return stop(0);
     }
 
-    MediaCopier copier(outputFolder, colMedia, files_);
+    MediaCopier copier(outputFolder, colMedia, files_, &log_);
     for (std::size_t i = 1; i <= n; ++i) {
         RunProgress progress{i - 1, n, 0, 0};
         if (!yield_.Progress(progress)) {

@@ -1,7 +1,10 @@
 #include "slideshow/MediaCopier.h"
 
 #include "util/AsciiCase.h"
+#include "util/Failure.h"
 #include "util/PathText.h"
+
+#include <cerrno>
 
 namespace vistrelle {
 
@@ -22,6 +25,21 @@ std::string_view CutUtf8(std::string_view text, std::size_t bytes) {
 
 std::string CopyNames::Folded(std::string_view name) {
     return FoldedAscii(name);
+}
+
+std::string CopyNames::Takeable(std::string_view name) {
+    std::string takeable(name);
+    for (char& c : takeable) {
+        if (static_cast<unsigned char>(c) < 0x20 ||
+            std::string_view("\"*:<>?\\|").find(c) != std::string_view::npos) {
+            c = '_';
+        }
+    }
+    for (auto end = takeable.rbegin(); end != takeable.rend() && (*end == '.' || *end == ' ');
+         ++end) {
+        *end = '_';
+    }
+    return takeable;
 }
 
 std::string CopyNames::Claim(std::string_view name,
@@ -53,8 +71,9 @@ std::string CopyNames::Claim(std::string_view name,
     }
 }
 
-MediaCopier::MediaCopier(const std::string& outputFolder, const MediaList& media, FileTools& files)
-    : outputFolder_(outputFolder), media_(media), files_(files) {}
+MediaCopier::MediaCopier(const std::string& outputFolder, const MediaList& media, FileTools& files,
+                         Log* log)
+    : outputFolder_(outputFolder), media_(media), files_(files), log_(log) {}
 
 std::optional<std::string> MediaCopier::Copy(const std::string& mediaPath,
                                              const CopyProgressCallback& progress) {
@@ -64,9 +83,46 @@ std::optional<std::string> MediaCopier::Copy(const std::string& mediaPath,
         FindSourcesInOutputFolder();
     }
     const std::string name = FileTools::GetFileName(mediaPath, 0);
-    std::optional<platform::FileLook> source;
     bool inPlace = false;
-    const std::string copyName = names_.Claim(
+    std::string target = outputFolder_ + platform::kSeparator + ClaimName(mediaPath, name, inPlace);
+    if (inPlace) {
+        return target;
+    }
+    CopyOutcome outcome = CopyOutcome::Copied;
+    try {
+        outcome = files_.CopyFile(mediaPath, target, 0, progress);
+    } catch (const Failure& failure) {
+        // FAT, exFAT and NTFS (as Windows writes it) take no name with any of `"*:<>?\|`, a
+        // control character or a dot or space at its end; their drivers say so in several ways
+        // (exFAT's as "No such file or directory").
+        const std::string takeable = CopyNames::Takeable(name);
+        const int number = failure.number();
+        const bool refused = number == ENOENT || number == EPERM || number == EINVAL ||
+                             number == EILSEQ || number == EACCES;
+        if (takeable == name || !refused || !platform::IdentityOf(outputFolder_)) {
+            throw;
+        }
+        const std::string copyName = ClaimName(mediaPath, takeable, inPlace);
+        if (log_ != nullptr) {
+            log_->Insert(name + " is copied as " + copyName +
+                         ": the output folder's disk does not take that name");
+        }
+        target = outputFolder_ + platform::kSeparator + copyName;
+        outcome = files_.CopyFile(mediaPath, target, 0, progress);
+    }
+    if (outcome == CopyOutcome::Stopped) {
+        return std::nullopt;
+    }
+    if (const auto made = platform::LookOf(target)) {
+        keep_.Insert(*made);
+    }
+    return target;
+}
+
+std::string MediaCopier::ClaimName(const std::string& mediaPath, const std::string& name,
+                                   bool& inPlace) {
+    std::optional<platform::FileLook> source;
+    return names_.Claim(
         name,
         [&](const std::string& candidate) {
             // A copy under a device name would be written to the device, and a page could
@@ -85,9 +141,10 @@ std::optional<std::string> MediaCopier::Copy(const std::string& mediaPath,
             // looks like it may be another picture. Where the file system numbers files by
             // spelling, the media file itself, reached through the output folder typed in
             // another letter case, has another identity; it keeps its name, size and times.
-            if (source && (there->identity == source->identity ||
-                           (candidate == name && platform::MaybeSameFile(*there, *source) &&
-                            InOutputFolder(mediaPath)))) {
+            if (source &&
+                (there->identity == source->identity ||
+                 (candidate == FileNameOf(mediaPath) && platform::MaybeSameFile(*there, *source) &&
+                  InOutputFolder(mediaPath)))) {
                 inPlace = true;
                 return false;
             }
@@ -96,17 +153,6 @@ std::optional<std::string> MediaCopier::Copy(const std::string& mediaPath,
             return keep_.MayHold(*there);
         },
         maxNameBytes_);
-    const std::string target = outputFolder_ + platform::kSeparator + copyName;
-    if (inPlace) {
-        return target;
-    }
-    if (files_.CopyFile(mediaPath, target, 0, progress) == CopyOutcome::Stopped) {
-        return std::nullopt;
-    }
-    if (const auto made = platform::LookOf(target)) {
-        keep_.Insert(*made);
-    }
-    return target;
 }
 
 void MediaCopier::FileSet::Insert(const platform::FileLook& look) {

@@ -3,6 +3,7 @@
 #include "media/MediaList.h"
 #include "platform/Platform.h"
 #include "slideshow/FileTools.h"
+#include "util/Log.h"
 
 #include <cstddef>
 #include <functional>
@@ -28,6 +29,10 @@ public:
     // The same text in the form Claim compares names in.
     static std::string Folded(std::string_view name);
 
+    // `name` as every disk takes it: the characters that FAT, exFAT or NTFS (as Windows
+    // writes it) refuse, and a dot or space at the end, become "_".
+    static std::string Takeable(std::string_view name);
+
 private:
     std::unordered_set<std::string> used_;
 };
@@ -38,10 +43,13 @@ private:
 // fold case, or fold more than ASCII letters, and only it knows which names are one.
 class MediaCopier {
 public:
-    MediaCopier(const std::string& outputFolder, const MediaList& media, FileTools& files);
+    // `log`, when given, hears of a copy that could not keep its name.
+    MediaCopier(const std::string& outputFolder, const MediaList& media, FileTools& files,
+                Log* log = nullptr);
 
     // Copies `mediaPath` (or finds it already in place) and returns the path the page should
-    // show; nothing when `progress` stopped the copy.
+    // show; nothing when `progress` stopped the copy. A name the output folder's file system
+    // refuses is replaced by one it takes (CopyNames::Takeable), and the log says so.
     std::optional<std::string> Copy(const std::string& mediaPath,
                                     const CopyProgressCallback& progress = {});
 
@@ -57,12 +65,16 @@ private:
         std::unordered_set<platform::FileLook, platform::FileLookHash> looks_; // inode left out
     };
 
+    // A free name for the copy of `mediaPath` as `name`; `inPlace` is set when the media
+    // file itself already has it in the output folder.
+    std::string ClaimName(const std::string& mediaPath, const std::string& name, bool& inPlace);
     bool InOutputFolder(std::string_view mediaPath);
     void FindSourcesInOutputFolder();
 
     const std::string& outputFolder_;
     const MediaList& media_;
     FileTools& files_;
+    Log* log_;
     CopyNames names_;
     std::size_t maxNameBytes_ = 0;
     bool started_ = false;
