@@ -18,6 +18,8 @@ packages=(
     chromium firefox-esr
     # makes the browser tests' clips; its libavcodec is what Firefox plays H.264 with
     ffmpeg
+    # makes the media check's test pictures (vips)
+    libvips-tools
     xvfb xauth
     exfat-fuse exfatprogs util-linux xfsprogs e2fsprogs
     # the FAT and NTFS disks people plug in, mounted through FUSE as the tests do

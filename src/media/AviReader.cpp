@@ -26,7 +26,7 @@ public:
     Walk(HeaderReader& file, MediaInfo& info) : file_(file), info_(info) {}
 
     void Run() {
-        info_.kind = MediaKind::Clip;
+        info_.kind = FileKind::Clip;
         info_.container = Container::Avi;
         ForEach(12, file_.Size(), 0, [&](const Chunk& chunk) { return Top(chunk); });
     }

@@ -108,17 +108,17 @@ std::string_view BrowserName(Browser browser) {
 
 Verdict SupportIn(Browser browser, const MediaInfo& info) {
     switch (info.kind) {
-    case MediaKind::Unreadable:
+    case FileKind::Unreadable:
         return {Showing::DoesNotShow, "the file cannot be read"};
-    case MediaKind::Unknown:
+    case FileKind::Unknown:
         return {Showing::DoesNotShow, "it is no picture or clip the check knows"};
-    case MediaKind::Picture:
+    case FileKind::Picture:
         if (auto no = Refusal(kPictures, info.picture, browser, Showing::DoesNotShow,
                               "the picture format is not known")) {
             return *no;
         }
         return {};
-    case MediaKind::Clip:
+    case FileKind::Clip:
         break;
     }
     if (auto no = Refusal(kContainers, info.container, browser, Showing::DoesNotShow,

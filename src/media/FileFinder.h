@@ -49,6 +49,14 @@ public:
     // The four arguments are reserved (0). Returns when every event has been raised.
     void Search(int, int, int, int);
 
+    // Calls `each` with the name of every file the last walk listed, matching or not, from
+    // the listing it keeps: what the searches passed over is counted without another walk.
+    template <typename Each> void ForEachListedFile(Each&& each) const {
+        for (std::size_t k = 0; k < fileNames_.size(); ++k) {
+            each(fileNames_[k]);
+        }
+    }
+
 private:
     struct Node;
 

@@ -536,13 +536,13 @@ private:
         }
         const bool picture = PictureBrand() && metaHandler_ == "pict" && !sawVideo_;
         if (!picture) {
-            info_.kind = MediaKind::Clip;
+            info_.kind = FileKind::Clip;
             if (!sawMovie_) {
                 info_.problem = "no movie header was found";
             }
             return;
         }
-        info_.kind = MediaKind::Picture;
+        info_.kind = FileKind::Picture;
         info_.container = Container::None;
         std::string primaryType;
         std::uint32_t exifItem = 0;

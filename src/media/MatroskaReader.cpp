@@ -49,7 +49,7 @@ public:
     Walk(HeaderReader& file, MediaInfo& info) : file_(file), info_(info) {}
 
     void Run() {
-        info_.kind = MediaKind::Clip;
+        info_.kind = FileKind::Clip;
         info_.container = Container::Matroska;
         ForEach(0, file_.Size(), 0, [&](const Element& e) {
             if (e.id == kEbml) {

@@ -9,7 +9,9 @@ namespace vistrelle {
 enum class MediaKind { Picture, Video };
 
 // Classic formats are always searched; today's only when chkModernFormats is on, after them.
-enum class FormatGroup { Classic, Today };
+// Unsearched ones are what cameras and phones make that no pattern takes: never searched,
+// only counted in the run's summary, so that leaving them out is not silent.
+enum class FormatGroup { Classic, Today, Unsearched };
 
 struct MediaFormat {
     std::string_view extension; // lower case, without the dot
@@ -20,7 +22,7 @@ struct MediaFormat {
 // Every extension the program knows, in search order within each group: the media search
 // runs one pattern per row, and GetFileType calls a file a video when its extension (in any
 // case) has a video row. Adding a format is one row here.
-inline constexpr std::array<MediaFormat, 15> kMediaFormats = {{
+inline constexpr std::array<MediaFormat, 30> kMediaFormats = {{
     {"bmp", MediaKind::Picture, FormatGroup::Classic},
     {"gif", MediaKind::Picture, FormatGroup::Classic},
     {"jpg", MediaKind::Picture, FormatGroup::Classic},
@@ -36,6 +38,21 @@ inline constexpr std::array<MediaFormat, 15> kMediaFormats = {{
     {"webm", MediaKind::Video, FormatGroup::Today},
     {"webp", MediaKind::Picture, FormatGroup::Today},
     {"avif", MediaKind::Picture, FormatGroup::Today},
+    {"heic", MediaKind::Picture, FormatGroup::Unsearched},
+    {"heif", MediaKind::Picture, FormatGroup::Unsearched},
+    {"hif", MediaKind::Picture, FormatGroup::Unsearched},
+    {"tif", MediaKind::Picture, FormatGroup::Unsearched},
+    {"tiff", MediaKind::Picture, FormatGroup::Unsearched},
+    {"jxl", MediaKind::Picture, FormatGroup::Unsearched},
+    {"mkv", MediaKind::Video, FormatGroup::Unsearched},
+    {"3gp", MediaKind::Video, FormatGroup::Unsearched},
+    {"3g2", MediaKind::Video, FormatGroup::Unsearched},
+    {"mts", MediaKind::Video, FormatGroup::Unsearched},
+    {"m2ts", MediaKind::Video, FormatGroup::Unsearched},
+    {"wmv", MediaKind::Video, FormatGroup::Unsearched},
+    {"flv", MediaKind::Video, FormatGroup::Unsearched},
+    {"ogv", MediaKind::Video, FormatGroup::Unsearched},
+    {"vob", MediaKind::Video, FormatGroup::Unsearched},
 }};
 
 // Whether the (lower-case) extension has a video row.

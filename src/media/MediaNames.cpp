@@ -134,11 +134,11 @@ std::string CodecText(Codec codec, std::string_view name, const std::string& tag
 std::string DescribeMedia(const MediaInfo& info) {
     std::string text;
     switch (info.kind) {
-    case MediaKind::Unreadable:
+    case FileKind::Unreadable:
         return "cannot be read: " + info.problem;
-    case MediaKind::Unknown:
+    case FileKind::Unknown:
         return "not a picture or clip the check knows";
-    case MediaKind::Picture:
+    case FileKind::Picture:
         text = std::string(PictureFormatName(info.picture)) + " picture";
         if (const std::string size = Size(info); !size.empty()) {
             text += ", " + size;
@@ -147,7 +147,7 @@ std::string DescribeMedia(const MediaInfo& info) {
             text += ", orientation " + std::to_string(info.orientation);
         }
         return text;
-    case MediaKind::Clip:
+    case FileKind::Clip:
         break;
     }
     text = std::string(ContainerName(info.container)) + " clip: ";

@@ -112,13 +112,13 @@ MediaInfo ProbeMedia(ByteSource& source) {
         const auto head = file.Read(0, static_cast<std::size_t>(std::min<std::uint64_t>(size, 32)));
         const Family family = FamilyOf(head);
         if (family.read == nullptr) {
-            info.kind = MediaKind::Unknown;
+            info.kind = FileKind::Unknown;
             info.problem = size == 0 ? "the file is empty" : "no picture or clip format starts so";
             return info;
         }
         if (family.picture) {
             HeaderReader picture(source, kPictureBudget);
-            info.kind = MediaKind::Picture;
+            info.kind = FileKind::Picture;
             family.read(picture, info);
             if (picture.BudgetSpent() && info.problem.empty()) {
                 info.problem = "the header is longer than the check reads";
@@ -133,11 +133,11 @@ MediaInfo ProbeMedia(ByteSource& source) {
         KeepTagPrintable(info.audioTag);
     } catch (const Failure& failure) {
         info = MediaInfo{};
-        info.kind = MediaKind::Unreadable;
+        info.kind = FileKind::Unreadable;
         info.problem = failure.description();
     } catch (const std::bad_alloc&) {
         info = MediaInfo{};
-        info.kind = MediaKind::Unreadable;
+        info.kind = FileKind::Unreadable;
         info.problem = "out of memory";
     }
     return info;
@@ -149,7 +149,7 @@ MediaInfo ProbeMedia(const std::string& path) {
         return ProbeMedia(source);
     } catch (const Failure& failure) {
         MediaInfo info;
-        info.kind = MediaKind::Unreadable;
+        info.kind = FileKind::Unreadable;
         info.problem = failure.description();
         return info;
     }

@@ -14,7 +14,7 @@ namespace vistrelle {
 
 class ByteSource;
 
-enum class MediaKind {
+enum class FileKind {
     Unknown,    // read, but no format the check knows
     Unreadable, // could not be opened or read (the problem says why)
     Picture,
@@ -76,7 +76,7 @@ struct TakenTime {
 };
 
 struct MediaInfo {
-    MediaKind kind = MediaKind::Unknown;
+    FileKind kind = FileKind::Unknown;
     PictureFormat picture = PictureFormat::None;
     Container container = Container::None;
     VideoCodec video = VideoCodec::None;
@@ -97,8 +97,8 @@ struct MediaInfo {
     // Why a file is Unknown or Unreadable, or what was cut short; empty otherwise.
     std::string problem;
 
-    bool IsPicture() const { return kind == MediaKind::Picture; }
-    bool IsClip() const { return kind == MediaKind::Clip; }
+    bool IsPicture() const { return kind == FileKind::Picture; }
+    bool IsClip() const { return kind == FileKind::Clip; }
 };
 
 // Reads the header of the file at `path` through the platform layer. Never throws for the

@@ -1,6 +1,11 @@
 #include "media/MediaSearch.h"
 
 #include "media/MediaFormats.h"
+#include "util/AsciiCase.h"
+#include "util/PathText.h"
+
+#include <algorithm>
+#include <array>
 
 namespace vistrelle {
 
@@ -27,8 +32,48 @@ MediaList MediaSearch::Run(const std::string& sourceFolder) {
             }
         }
     }
+    CountUnsearched(ImageSeek, modern);
     log_.Insert("Found " + std::to_string(colMedia_.size()) + " files.");
     return std::move(colMedia_);
+}
+
+namespace {
+
+constexpr std::size_t kLongestExtension = [] {
+    std::size_t longest = 0;
+    for (const auto& format : kMediaFormats) {
+        longest = std::max(longest, format.extension.size());
+    }
+    return longest;
+}();
+
+} // namespace
+
+void MediaSearch::CountUnsearched(const FileFinder& finder, bool modern) {
+    unsearched_.clear();
+    std::array<std::size_t, kMediaFormats.size()> counts{};
+    std::string folded;
+    finder.ForEachListedFile([&](std::string_view name) {
+        const std::string_view extension = ExtensionOf(name);
+        if (extension.empty() || extension.size() > kLongestExtension) {
+            return;
+        }
+        folded = FoldedAscii(extension);
+        for (std::size_t k = 0; k < kMediaFormats.size(); ++k) {
+            if (kMediaFormats[k].extension == folded) {
+                ++counts[k];
+                return;
+            }
+        }
+    });
+    for (std::size_t k = 0; k < kMediaFormats.size(); ++k) {
+        const FormatGroup group = kMediaFormats[k].group;
+        const bool searched =
+            group == FormatGroup::Classic || (group == FormatGroup::Today && modern);
+        if (!searched && counts[k] > 0) {
+            unsearched_.push_back({&kMediaFormats[k], counts[k]});
+        }
+    }
 }
 
 void MediaSearch::ImageSeek_BrowsingDirectory(const std::string& Directory) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/FileFinder.h"
+#include "media/MediaFormats.h"
 #include "media/MediaList.h"
 #include "util/Log.h"
 #include "util/Settings.h"
@@ -10,6 +11,12 @@
 #include <vector>
 
 namespace vistrelle {
+
+// Files of a format that no search of the run took, by their extension.
+struct UnsearchedFiles {
+    const MediaFormat* format; // its row of kMediaFormats
+    std::size_t count;
+};
 
 // Collects the media files of a source folder: one search per row of kMediaFormats
 // (media/MediaFormats.h), so the list is grouped by pattern in that order, every folder logged
@@ -21,6 +28,11 @@ public:
     // Reads chkSubdirs, runs the ten searches and logs "Found N files.".
     MediaList Run(const std::string& sourceFolder);
 
+    // After Run: the files of the walk whose extension has a row of kMediaFormats that the
+    // run did not search (today's formats without chkModernFormats, and the unsearched ones),
+    // in the table's order, each row with at least one file.
+    const std::vector<UnsearchedFiles>& Unsearched() const { return unsearched_; }
+
     void ImageSeek_BrowsingDirectory(const std::string& Directory);
     void ImageSeek_FoundFile(const std::string& FileName, const std::string& Path);
 
@@ -31,10 +43,12 @@ private:
     void FoundFile(const std::string& FileName, const std::string& Path) override {
         ImageSeek_FoundFile(FileName, Path);
     }
+    void CountUnsearched(const FileFinder& finder, bool modern);
 
     SettingsReader& settings_;
     Log& log_;
     MediaList colMedia_;
+    std::vector<UnsearchedFiles> unsearched_;
 };
 
 } // namespace vistrelle

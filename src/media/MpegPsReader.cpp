@@ -23,7 +23,7 @@ public:
     Scan(HeaderReader& file, MediaInfo& info) : file_(file), info_(info) {}
 
     void Run() {
-        info_.kind = MediaKind::Clip;
+        info_.kind = FileKind::Clip;
         info_.container = Container::MpegPs;
         const auto first = file_.Read(0, 4);
         if (!first.empty() && first[3] == kSequenceHeader) {

@@ -1,6 +1,8 @@
 #include "slideshow/BuildRun.h"
 
+#include "media/MediaProbe.h"
 #include "media/MediaSearch.h"
+#include "media/MediaSummary.h"
 #include "media/Shuffle.h"
 #include "platform/Platform.h"
 #include "slideshow/MediaAddress.h"
@@ -60,8 +62,13 @@ RunResult BuildRun::Run() {
     const platform::FolderClaim claim =
         AtStep(RunStep::CreatingOutputFolder, [&] { return platform::FolderClaim(outputFolder); });
 
-    MediaList colMedia = AtStep(RunStep::SearchingSourceFolder,
-                                [&] { return MediaSearch(settings_, log_).Run(sourceFolder); });
+    MediaSearch search(settings_, log_);
+    MediaList colMedia =
+        AtStep(RunStep::SearchingSourceFolder, [&] { return search.Run(sourceFolder); });
+    // What will not show is told before "DONE!": every clip's header is read as its slide
+    // is made (clips are few), and what no search took is counted from the same walk.
+    MediaSummary summary;
+    summary.AddUnsearched(search.Unsearched());
 
     if (IsOn(settings_.Value(CheckBox::chkShuffle))) {
         log_.Insert("Shuffling...");
@@ -123,6 +130,9 @@ RunResult BuildRun::Run() {
             return stop(i - 1);
         }
         std::string mediaPath = colMedia[i - 1];
+        if (GetFileType(mediaPath) == 2) {
+            summary.Add(mediaPath, ProbeMedia(mediaPath));
+        }
         if (IsOn(settings_.Value(CheckBox::chkCopyImages))) {
             const auto copy = AtStep(RunStep::CopyingMediaFile, [&] {
                 return copier.Copy(mediaPath, [&](std::uint64_t done, std::uint64_t total) {
@@ -170,6 +180,9 @@ RunResult BuildRun::Run() {
     // "DONE!" means on disk.
     AtStep(RunStep::FlushingToDisk, [&] { platform::FlushFileSystem(outputFolder); });
     yield_.Yield(YieldPoint::AfterClosingPage);
+    if (const std::string text = summary.Text(); !text.empty()) {
+        log_.Insert(text);
+    }
     log_.Insert("DONE!");
     result.completed = true;
     return result;

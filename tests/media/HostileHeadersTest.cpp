@@ -54,7 +54,7 @@ TEST(HostileHeadersTest, EveryTruncationIsReadAsFarAsItGoes) {
     for (const std::string& file : files) {
         for (std::size_t length = 0; length <= file.size(); ++length) {
             const MediaInfo info = Probe(file.substr(0, length));
-            EXPECT_NE(info.kind, MediaKind::Unreadable) << length;
+            EXPECT_NE(info.kind, FileKind::Unreadable) << length;
         }
     }
 }
@@ -98,7 +98,7 @@ TEST(HostileHeadersTest, ReadingIsBounded) {
         EXPECT_LE(source.read, 1024u * 1024u + 4096u) << c.name;
     }
     CountingSource picture(segments);
-    EXPECT_EQ(ProbeMedia(picture).kind, MediaKind::Picture);
+    EXPECT_EQ(ProbeMedia(picture).kind, FileKind::Picture);
     EXPECT_LE(picture.read, 64u * 1024u + 4096u);
 }
 
@@ -108,8 +108,8 @@ TEST(HostileHeadersTest, SizesInTheFileAreNotTrusted) {
     // A 64-bit size of 2^64 - 1 and one of 8 (less than its own header).
     const std::string huge = Be32(1) + "moov" + Be32(0xFFFFFFFF) + Be32(0xFFFFFFFF);
     const std::string tiny = Be32(1) + "free" + Be32(0) + Be32(8);
-    EXPECT_EQ(Probe(ftyp + huge).kind, MediaKind::Clip);
-    EXPECT_EQ(Probe(ftyp + tiny + Box("moov", "")).kind, MediaKind::Clip);
+    EXPECT_EQ(Probe(ftyp + huge).kind, FileKind::Clip);
+    EXPECT_EQ(Probe(ftyp + tiny + Box("moov", "")).kind, FileKind::Clip);
 
     // EXIF whose Exif folder is IFD0 itself, and a folder claiming 65535 entries.
     const std::string loop =
@@ -127,7 +127,7 @@ TEST(HostileHeadersTest, SizesInTheFileAreNotTrusted) {
     const std::string unknown =
         Element(0x1A45DFA3, "") + Bytes({0x18, 0x53, 0x80, 0x67, 0xFF}) +
         Element(0x1654AE6B, Bytes({0xAE, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xF0}));
-    EXPECT_EQ(Probe(unknown).kind, MediaKind::Clip);
+    EXPECT_EQ(Probe(unknown).kind, FileKind::Clip);
 
     // HEIF counts far beyond what follows.
     const std::string ipma = FullBox("ipma", 1, Be32(0xFFFFFFFF) + Be32(1) + Bytes({0xFF}));
@@ -137,7 +137,7 @@ TEST(HostileHeadersTest, SizesInTheFileAreNotTrusted) {
                 FullBox("hdlr", 0, std::string(4, '\0') + "pict") + Box("iprp", ipma) + iloc +
                     FullBox("iinf", 0, Be16(0xFFFF)));
     const MediaInfo heic = Probe(Box("ftyp", "heic" + Be32(0) + "mif1") + meta);
-    EXPECT_EQ(heic.kind, MediaKind::Picture);
+    EXPECT_EQ(heic.kind, FileKind::Picture);
     EXPECT_EQ(heic.picture, PictureFormat::Heif);
 }
 

@@ -157,5 +157,38 @@ TEST(MediaSearchTest, ReadsOnlyTheSubfolderAndFormatSettings) {
     EXPECT_EQ(settings.reads, (std::vector<std::string>{"chkSubdirs", "chkModernFormats"}));
 }
 
+// What no search takes is counted from the same walk: by extension in any case, in the
+// folders the run searches, today's formats only while they are not searched.
+TEST(MediaSearchTest, CountsWhatNoSearchTakes) {
+    TempDir dir;
+    for (const char* name : {"a.HEIC", "b.heic", "c.mkv", "d.mp4", "e.jpg", "f.txt", "heic",
+                             "sub/g.tiff", "sub/h.MP4"}) {
+        dir.Write(std::string("src/") + name);
+    }
+    struct Case {
+        int subdirs;
+        int modern;
+        std::vector<std::pair<std::string, std::size_t>> counted;
+    };
+    const Case cases[] = {
+        {0, 0, {{"mp4", 1}, {"heic", 2}, {"mkv", 1}}},
+        {1, 0, {{"mp4", 2}, {"heic", 2}, {"tiff", 1}, {"mkv", 1}}},
+        {1, 1, {{"heic", 2}, {"tiff", 1}, {"mkv", 1}}},
+    };
+    for (const Case& c : cases) {
+        FakeSettings settings;
+        settings.Set(CheckBox::chkSubdirs, c.subdirs);
+        settings.Set(CheckBox::chkModernFormats, c.modern);
+        RecordingLog log;
+        MediaSearch search(settings, log);
+        search.Run(dir / "src");
+        std::vector<std::pair<std::string, std::size_t>> counted;
+        for (const auto& files : search.Unsearched()) {
+            counted.emplace_back(std::string(files.format->extension), files.count);
+        }
+        EXPECT_EQ(counted, c.counted) << c.subdirs << c.modern;
+    }
+}
+
 } // namespace
 } // namespace vistrelle

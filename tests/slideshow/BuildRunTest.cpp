@@ -58,7 +58,11 @@ TEST(BuildRunTest, TheWorkedExampleWithThisPlatformsPaths) {
     auto expected = SearchLines(run.src().substr(0, run.src().size() - 1));
     for (const char* line : {"Found 5 files.", "a.gif -> show0.html", "beach.jpg -> show1.html",
                              "party.avi -> show2.html", "b.mov -> show3.html",
-                             "c.mpg -> show4.html", "Adding last slide...", "DONE!"}) {
+                             "c.mpg -> show4.html", "Adding last slide...",
+                             // The clips hold no clip at all, and the check says so.
+                             "3 clips will not play in Chromium or Firefox: 1 AVI (unknown), "
+                             "1 MOV (unknown), 1 MPG (unknown).",
+                             "DONE!"}) {
         expected.emplace_back(line);
     }
     EXPECT_EQ(run.log.lines, expected);
