@@ -148,7 +148,7 @@ std::string MediaSummary::Text() const {
                     continue;
                 }
                 const std::size_t total = Total(s.groups);
-                const char* verb = !clips ? " will not show in "
+                const char* verb = !clips   ? " will not show in "
                                    : silent ? " will play without sound in "
                                             : " will not play in ";
                 sentences.push_back(std::to_string(total) + " " + Noun(total, clips) + verb +

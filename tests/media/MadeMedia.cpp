@@ -69,7 +69,7 @@ std::optional<std::string> ClipToolMissing(const std::string& encoder) {
     static const std::optional<std::string> listed = [] {
         std::string list;
         return Run("ffmpeg", {"-hide_banner", "-encoders"}, &list) ? std::optional(list)
-                                                                 : std::nullopt;
+                                                                   : std::nullopt;
     }();
     if (!listed) {
         return "ffmpeg is not installed (Debian package ffmpeg)";
@@ -89,11 +89,11 @@ std::optional<std::string> PictureToolMissing() {
 }
 
 bool MakeClip(const std::string& path, const std::vector<std::string>& options, bool sound) {
-    std::vector<std::string> arguments = {"-hide_banner", "-loglevel", "error", "-y", "-f",
-                                          "lavfi",        "-i",        "testsrc=size=160x120:rate=25:duration=0.2"};
+    std::vector<std::string> arguments = {
+        "-hide_banner", "-loglevel", "error", "-y",
+        "-f",           "lavfi",     "-i",    "testsrc=size=160x120:rate=25:duration=0.2"};
     if (sound) {
-        arguments.insert(arguments.end(),
-                         {"-f", "lavfi", "-i", "sine=frequency=440:duration=0.2"});
+        arguments.insert(arguments.end(), {"-f", "lavfi", "-i", "sine=frequency=440:duration=0.2"});
     }
     arguments.insert(arguments.end(), options.begin(), options.end());
     arguments.push_back(path);

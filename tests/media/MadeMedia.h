@@ -21,8 +21,7 @@ std::optional<std::string> PictureToolMissing();
 
 // A clip of a fifth of a second at `path`, 160x120, made by ffmpeg with `options` for the output
 // (codecs, metadata, format), with a sine tone as sound when `sound` is set.
-bool MakeClip(const std::string& path, const std::vector<std::string>& options,
-              bool sound = true);
+bool MakeClip(const std::string& path, const std::vector<std::string>& options, bool sound = true);
 
 // A picture at `path` made by vips, 64x48; its suffix chooses the format.
 bool MakePicture(const std::string& path);

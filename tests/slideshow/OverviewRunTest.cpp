@@ -49,10 +49,12 @@ TEST(OverviewRunTest, ASmallRunWritesItsOverviewBeforeTheClosingPage) {
     EXPECT_EQ(test::ListFolder(run.out()),
               (std::vector<std::string>{"index.html", "show0.html", "show1.html", "show2.html",
                                         "show3.html"}));
-    const std::vector<std::string> tail(run.log.lines.end() - 6, run.log.lines.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"a.jpg -> show0.html", "b&c.png -> show1.html",
-                                              "party.avi -> show2.html", "Overview -> index.html",
-                                              "Adding last slide...", "DONE!"}));
+    // The clip is no clip, and the media check says so before "DONE!".
+    const std::vector<std::string> tail(run.log.lines.end() - 7, run.log.lines.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{
+                        "a.jpg -> show0.html", "b&c.png -> show1.html", "party.avi -> show2.html",
+                        "Overview -> index.html", "Adding last slide...",
+                        "1 clip will not play in Chromium or Firefox: 1 AVI (unknown).", "DONE!"}));
 }
 
 TEST(OverviewRunTest, CopiesAreNamedRelativelySoTheFolderCanMove) {
