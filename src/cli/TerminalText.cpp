@@ -1,5 +1,6 @@
 #include "cli/TerminalText.h"
 
+#include "util/PathText.h"
 #include "util/Utf8.h"
 
 #include <cstdio>
@@ -30,7 +31,9 @@ std::string EscapeForTerminal(std::string_view line) {
     for (std::size_t k = 0; k < line.size();) {
         const auto c = static_cast<unsigned char>(line[k]);
         if (c >= 0x20 && c < 0x7F) {
-            if (c == '\\') {
+            // Where the backslash is the folder separator (Windows), a console shows it as it
+            // is and every path is full of it.
+            if (c == '\\' && kSeparator != '\\') {
                 text += '\\';
             }
             text += static_cast<char>(c);

@@ -1,5 +1,7 @@
 #include "cli/TerminalText.h"
 
+#include "util/PathText.h"
+
 #include <gtest/gtest.h>
 
 namespace vistrelle {
@@ -13,7 +15,11 @@ TEST(TerminalTextTest, ControlCharactersReachATerminalOnlyEscaped) {
         {"plain \xC3\xA9t\xC3\xA9.jpg -> show0.html", "plain \xC3\xA9t\xC3\xA9.jpg -> show0.html"},
         {"a\x1b]0;owned\x07.jpg", "a\\033]0;owned\\007.jpg"},
         {"cr\rlf\ntab\t", "cr\\rlf\\ntab\\t"},
-        {"back\\slash", "back\\\\slash"},
+        // A backslash is escaped where it could start an escape of its own; on Windows it is
+        // the folder separator, which a console shows as it is.
+        {"back\\slash", kSeparator == '\\' ? "back\\slash" : "back\\\\slash"},
+        {"in C:\\My Pics\x1b[2J",
+         kSeparator == '\\' ? "in C:\\My Pics\\033[2J" : "in C:\\\\My Pics\\033[2J"},
         {"del\x7f", "del\\177"},
         {"c1 \xC2\x9B"
          "31m raw \x9b",
