@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <string>
 
 namespace vistrelle {
 
@@ -38,21 +39,14 @@ public:
         }
         const std::string shown = terminal_ ? EscapeForTerminal(line) : std::string();
         const std::string& text = terminal_ ? shown : line;
-        errno = 0;
-        if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() ||
-            std::fputc('\n', out_) == EOF) {
-            error_ = errno != 0 ? errno : EIO;
-        }
+        error_ = platform::WriteText(out_, text + '\n');
     }
 
     // Whether everything printed so far has reached the stream's file; the first error number
     // otherwise.
     int Flush() {
         if (error_ == 0 && !quiet_) {
-            errno = 0;
-            if (std::fflush(out_) != 0) {
-                error_ = errno != 0 ? errno : EIO;
-            }
+            error_ = platform::FlushText(out_);
         }
         return error_;
     }
@@ -100,8 +94,9 @@ int RunCli(const CliOptions& given, std::FILE* out, std::FILE* err, FileTools& f
            int outError) {
     if (outError != 0 && !given.quiet) {
         // Nothing to show the run on: better to change nothing on disk.
-        std::fprintf(err, "vistrelle-cli: standard output cannot be written: Error %d: %s\n",
-                     outError, std::strerror(outError));
+        platform::WriteText(err, "vistrelle-cli: standard output cannot be written: Error " +
+                                     std::to_string(outError) + ": " + std::strerror(outError) +
+                                     "\n");
         return 1;
     }
     StreamLog log(out, given.quiet, 0);
@@ -127,20 +122,21 @@ int RunCli(const CliOptions& given, std::FILE* out, std::FILE* err, FileTools& f
         // The message names a path, whose bytes must not drive a terminal either.
         const std::string message = platform::IsTerminal(err) ? EscapeForTerminal(failure->what())
                                                               : std::string(failure->what());
-        std::fprintf(err, "vistrelle-cli: %s\n", message.c_str());
+        platform::WriteText(err, "vistrelle-cli: " + message + "\n");
         return 1;
     }
     if (signal != 0 && logError == 0) {
-        std::fprintf(err, "vistrelle-cli: stopped by %s; %s\n",
-                     signal == SIGINT ? "an interrupt (SIGINT)" : "a request to end (SIGTERM)",
-                     HowFarItGot(result));
+        platform::WriteText(
+            err, std::string("vistrelle-cli: stopped by ") +
+                     (signal == SIGINT ? "an interrupt (SIGINT)" : "a request to end (SIGTERM)") +
+                     "; " + HowFarItGot(result) + "\n");
         return 128 + signal;
     }
     if (logError != 0) {
-        std::fprintf(err,
-                     "vistrelle-cli: the log could not be written to standard output: "
-                     "Error %d: %s; %s\n",
-                     logError, std::strerror(logError), HowFarItGot(result));
+        platform::WriteText(err, "vistrelle-cli: the log could not be written to standard "
+                                 "output: Error " +
+                                     std::to_string(logError) + ": " + std::strerror(logError) +
+                                     "; " + HowFarItGot(result) + "\n");
         return 1;
     }
     return 0;

@@ -29,17 +29,18 @@ int CliMain(const std::vector<std::string>& arguments) {
         JoinPath(SpecialFolderPath(kFolderDesktop), starting::outputFolderName);
 
     const ParseResult parsed = ParseCliOptions(arguments, source, output);
+    // Each message is written whole, in one piece, so that a console shows it as it is.
     if (!parsed.options) {
-        std::fprintf(stderr, "vistrelle-cli: %s\n\n%s", parsed.error.c_str(),
-                     CliUsage(source, output).c_str());
+        platform::WriteText(stderr,
+                            "vistrelle-cli: " + parsed.error + "\n\n" + CliUsage(source, output));
         return 2;
     }
     if (parsed.options->help) {
-        std::fputs(CliUsage(source, output).c_str(), stdout);
+        platform::WriteText(stdout, CliUsage(source, output));
         return 0;
     }
     if (parsed.options->version) {
-        std::printf("vistrelle-cli %s\n", kVersion);
+        platform::WriteText(stdout, std::string("vistrelle-cli ") + kVersion + "\n");
         return 0;
     }
     platform::CatchStopSignals();
@@ -59,18 +60,13 @@ int wmain(int argc, wchar_t** argv) {
     for (int k = 1; k < argc; ++k) {
         arguments.push_back(vistrelle::platform::win32::Utf8(argv[k]));
     }
-    // Everything printed is UTF-8 with the same line ends as on any other system; a console
-    // shows it as such while the program runs.
+    // Everything printed into a pipe or a file is UTF-8 with the same line ends as on any other
+    // system; a console is given characters (platform::WriteText), whatever its code page.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    const UINT consolePage = ::GetConsoleOutputCP();
-    ::SetConsoleOutputCP(CP_UTF8);
     const int status = CliMain(arguments);
     std::fflush(stdout);
     std::fflush(stderr);
-    if (consolePage != 0) {
-        ::SetConsoleOutputCP(consolePage);
-    }
     return status;
 }
 #else

@@ -172,6 +172,15 @@ int StopSignal();
 // Whether `stream` writes to a terminal.
 bool IsTerminal(std::FILE* stream);
 
+// Writes `text` (UTF-8) to `stream` after what the stream holds already: to a Windows console
+// as its characters in one call (a console handed UTF-8 bytes can show each byte of a
+// character on its own), to anything else as its bytes. Returns 0, or the error number:
+// EPIPE, on every system, when the reader of a pipe has gone away.
+int WriteText(std::FILE* stream, std::string_view text);
+
+// Flushes `stream`; 0, or the error number as WriteText gives it.
+int FlushText(std::FILE* stream);
+
 struct DirectoryEntry {
     std::string name;
     bool isFolder = false; // else a regular file (links resolved)

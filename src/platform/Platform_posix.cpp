@@ -423,6 +423,22 @@ bool IsTerminal(std::FILE* stream) {
     return ::isatty(::fileno(stream)) == 1;
 }
 
+int WriteText(std::FILE* stream, std::string_view text) {
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stream) != text.size()) {
+        return errno != 0 ? errno : EIO;
+    }
+    return 0;
+}
+
+int FlushText(std::FILE* stream) {
+    errno = 0;
+    if (std::fflush(stream) != 0) {
+        return errno != 0 ? errno : EIO;
+    }
+    return 0;
+}
+
 DirectoryListing ReadDirectory(const std::string& path) {
     DirectoryListing listing;
     // Folders deeper than the system's path limit are read too, never skipped unseen.
