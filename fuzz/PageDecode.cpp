@@ -147,6 +147,10 @@ std::u32string NameCharacters(std::string_view bytes) {
         for (std::size_t k = 1; k < length; ++k) {
             c = (c << 6) | (b(k) & 0x3F);
         }
+        // A C1 control that a reference would turn into a windows-1252 character.
+        if (c >= 0x80 && c <= 0x9F && kHigh[c - 0x80] != 0) {
+            c = U'\uFFFD';
+        }
         out += c;
         at += length;
     }

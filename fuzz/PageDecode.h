@@ -18,7 +18,8 @@ namespace vistrelle::fuzz {
 std::optional<std::u32string> ReadPageText(std::string_view text, bool asBrowser);
 
 // The characters a file name stands for when shown: its well-formed UTF-8 sequences, and
-// U+FFFD for every byte that is not part of one and for a zero byte.
+// U+FFFD for every byte that is not part of one, for a zero byte, and for the C1 controls
+// that a page's references would turn into windows-1252 characters.
 std::u32string NameCharacters(std::string_view bytes);
 
 std::string Utf8(std::u32string_view text);

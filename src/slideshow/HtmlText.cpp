@@ -150,6 +150,15 @@ void AppendText(std::string& page, std::string_view utf8, TextContext context) {
         default:
             break;
         }
+        if (c >= 0x80 && c <= 0x9F && kHighControls[c - 0x80] != 0) {
+            // A C1 control. HTML reads &#128; to &#159; as the windows-1252 characters of
+            // those bytes ("c1&#133;x.jpg" shows as "c1…x.jpg", naming another file), and no
+            // reference gives the control itself: it is shown as the character that stands
+            // for one a page cannot hold, as a byte that is no UTF-8 is. The five that
+            // windows-1252 leaves undefined are read as themselves.
+            AppendReference(page, 0xFFFD);
+            continue;
+        }
         const int code = Windows1252(c);
         if (code >= 0) {
             page += static_cast<char>(code);

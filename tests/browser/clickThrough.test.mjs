@@ -45,8 +45,9 @@ const awkwardNames = [
 ];
 
 // How the page names a file where that differs from its name: HTML reads the references
-// &#128; to &#159; as windows-1252 characters. The picture must still be this file's.
-const shownAs = new Map([['C1 controls \u0080\u009f.png', 'C1 controls \u20ac\u0178.png']]);
+// &#128; to &#159; as windows-1252 characters, so the C1 controls that would become one show
+// as the replacement character instead. The picture must still be this file's.
+const shownAs = new Map([['C1 controls \u0080\u009f.png', 'C1 controls \ufffd\ufffd.png']]);
 
 inEachBrowser((session) => {
     async function walk(output, fixtures) {

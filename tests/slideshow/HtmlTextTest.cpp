@@ -40,11 +40,14 @@ TEST(HtmlTextTest, EncodesEachContext) {
         {"line breaks and controls", "a\r\nb\tc\x7F", "a&#13;&#10;b\tc&#127;",
          "a&#13;&#10;b\tc&#127;", "a%0D%0Ab%09c%7F"},
         {"a zero byte", std::string("a\0b", 3), "a&#65533;b", "a&#65533;b", "a%00b"},
+        // The five windows-1252 leaves undefined: a browser reads their references as them.
         {"C1 control characters have no windows-1252 byte", "\xC2\x81", "&#129;", "&#129;",
          "%C2%81"},
-        // A browser would read &#128; in the address as the euro sign's byte.
-        {"C1 controls in an address", "\xC2\x80\xC2\x9F", "&#128;&#159;", "&#128;&#159;",
-         "%C2%80%C2%9F"},
+        // A browser would read &#128; as the euro sign and &#133; as an ellipsis: in text the
+        // controls become the replacement character, in the address the bytes are escaped.
+        {"C1 controls that references would turn into other characters",
+         "c1\xC2\x85x\xC2\x80\xC2\x9F", "c1&#65533;x&#65533;&#65533;",
+         "c1&#65533;x&#65533;&#65533;", "c1%C2%85x%C2%80%C2%9F"},
     };
     for (const auto& c : cases) {
         std::string setting;

@@ -66,9 +66,10 @@ TEST_P(RefusedNamesDiskTest, ANameTheDiskRefusesIsCopiedUnderOneItTakes) {
     EXPECT_NE(test::ReadFile(disk / "show/show0.html").find("a_b.jpg"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FuseDisks, RefusedNamesDiskTest, testing::Values(Kind::ExFat, Kind::Fat, Kind::Ntfs),
-    [](const auto& info) { return test::ScratchFileSystem::NameOf(info.param); });
+INSTANTIATE_TEST_SUITE_P(FuseDisks, RefusedNamesDiskTest,
+                         testing::Values(Kind::ExFat, Kind::Fat, Kind::Ntfs), [](const auto& info) {
+                             return test::ScratchFileSystem::NameOf(info.param);
+                         });
 
 } // namespace
 } // namespace vistrelle
