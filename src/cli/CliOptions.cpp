@@ -12,7 +12,7 @@ namespace vistrelle {
 namespace {
 
 enum class Takes { Nothing, Value };
-enum class Effect { Tick, Clear, SetText, SetMediaSize, ClassicPages, Quiet, Help, Version };
+enum class Effect { Tick, Clear, SetText, SetMediaSize, ClassicPages, Check, Quiet, Help, Version };
 
 struct Flag {
     std::string_view name;
@@ -55,6 +55,15 @@ constexpr Flag kToolFlags[] = {
      {},
      "write the pages exactly in the classic format: video pages\n"
      "without the HTML5 player for today's browsers"},
+    {"--check",
+     "",
+     Takes::Nothing,
+     "",
+     Effect::Check,
+     {},
+     {},
+     "make no slideshow: print what each media file is and where\n"
+     "it will not show and why, one line per file, and write nothing"},
     {"--quiet", "-q", Takes::Nothing, "", Effect::Quiet, {}, {}, "print no log lines"},
     {"--help", "-h", Takes::Nothing, "", Effect::Help, {}, {}, "show this help and exit"},
     {"--version", "", Takes::Nothing, "", Effect::Version, {}, {}, "show the version and exit"},
@@ -151,6 +160,9 @@ std::string Apply(const Flag& flag, const std::string& value, CliOptions& option
     case Effect::ClassicPages:
         options.classicPages = true;
         break;
+    case Effect::Check:
+        options.check = true;
+        break;
     case Effect::Quiet:
         options.quiet = true;
         break;
@@ -189,6 +201,7 @@ std::string DefaultOf(const Flag& flag, const CliOptions& defaults) {
     case Effect::Clear:
     case Effect::SetMediaSize:
     case Effect::ClassicPages:
+    case Effect::Check:
     case Effect::Quiet:
     case Effect::Help:
     case Effect::Version:

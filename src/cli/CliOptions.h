@@ -16,6 +16,8 @@ struct CliOptions {
     int mediaSize = 0;
     // Pages exactly in the classic format, without the video pages' HTML5 fallback.
     bool classicPages = false;
+    // Tell what each media file is and where it will not show, instead of making pages.
+    bool check = false;
     bool quiet = false;
     bool help = false;
     bool version = false;

@@ -1,5 +1,6 @@
 #include "cli/CliRun.h"
 
+#include "cli/CliCheck.h"
 #include "cli/TerminalText.h"
 #include "platform/Platform.h"
 #include "slideshow/BuildRun.h"
@@ -111,6 +112,11 @@ int RunCli(const CliOptions& given, std::FILE* out, std::FILE* err, FileTools& f
             folder = platform::AbsolutePath(std::string(TrimSpaces(folder)));
         }
         FixedSettings settings(options);
+        if (options.check) {
+            RunCheck(settings, log, watch);
+            result.completed = true;
+            return;
+        }
         const PageFormat format =
             options.classicPages ? PageFormat::Classic : PageFormat::WithVideoFallback;
         result = BuildRun(settings, log, watch, files, format).Run();

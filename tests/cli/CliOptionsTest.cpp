@@ -131,6 +131,8 @@ TEST(CliOptionsTest, ShortFormsAndValuesThatLookLikeFlags) {
     EXPECT_EQ(options.texts.at(TextField::txtBorderSize), "--x");
     EXPECT_TRUE(Parse({"--version"}).version);
     EXPECT_TRUE(Parse({"--classic-pages"}).classicPages);
+    EXPECT_FALSE(Parse({}).check);
+    EXPECT_TRUE(Parse({"--check"}).check);
 }
 
 TEST(CliOptionsTest, HelpInFull) {
@@ -165,6 +167,8 @@ TEST(CliOptionsTest, HelpInFull) {
         "screen\"\n"
         "  --classic-pages      write the pages exactly in the classic format: video pages\n"
         "                       without the HTML5 player for today's browsers\n"
+        "  --check              make no slideshow: print what each media file is and where\n"
+        "                       it will not show and why, one line per file, and write nothing\n"
         "  --quiet              print no log lines\n"
         "  --help               show this help and exit\n"
         "  --version            show the version and exit\n"
@@ -197,6 +201,7 @@ TEST(CliOptionsTest, HelpNamesEveryFlagAndItsDefault) {
                              "--border TEXT",
                              "--media-size N",
                              "--classic-pages",
+                             "--check",
                              "--quiet",
                              "--help",
                              "--version",
