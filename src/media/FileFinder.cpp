@@ -67,6 +67,12 @@ void FileFinder::SetIncludeSubfolders(bool include) {
     includeSubfolders_ = include;
 }
 
+void FileFinder::SetListedPatterns(std::vector<std::string> patterns) {
+    listing_.reset();
+    fileNames_.clear();
+    listedPatterns_ = std::move(patterns);
+}
+
 void FileFinder::Search(int, int, int, int) {
     if (listing_) {
         Replay(*listing_, folder_);
@@ -91,8 +97,16 @@ void FileFinder::Walk(Node& root, const std::string& rootDirectory) {
         std::string directory;
         platform::DirectoryListing listing;
     };
+    platform::FileNameFilter listed;
+    if (!listedPatterns_.empty()) {
+        listed = [this](std::string_view name) {
+            return std::any_of(
+                listedPatterns_.begin(), listedPatterns_.end(),
+                [&](const std::string& pattern) { return MatchesPattern(pattern, name); });
+        };
+    }
     auto read = [&](Node& folder, const std::string& directory) -> std::optional<Step> {
-        auto listing = platform::ReadDirectory(directory);
+        auto listing = platform::ReadDirectory(directory, listed);
         if (listing.identity && !entered.insert(*listing.identity).second) {
             return std::nullopt; // reached again through a link
         }

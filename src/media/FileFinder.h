@@ -43,6 +43,12 @@ public:
     const std::string& Pattern() const { return pattern_; }
     bool IncludeSubfolders() const { return includeSubfolders_; }
 
+    // The listing keeps only the files whose names match one of `patterns`, so files that no
+    // search will report cost no memory (a folder of a million earlier pages among the
+    // media). Give it every pattern the searches will use; empty, the default, keeps every
+    // file. Setting it starts a new listing.
+    void SetListedPatterns(std::vector<std::string> patterns);
+
     // Subscribes the receiver of the events; nullptr ends the subscription.
     void SetEvents(FileFinderEvents* events) { events_ = events; }
 
@@ -67,6 +73,7 @@ private:
     std::string folder_;
     std::string pattern_;
     bool includeSubfolders_ = false;
+    std::vector<std::string> listedPatterns_;
     FileFinderEvents* events_ = nullptr;
     std::unique_ptr<Node> listing_;
     // The names of the listing's files, folder after folder, each folder's in name order.

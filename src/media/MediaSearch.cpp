@@ -21,16 +21,27 @@ MediaList MediaSearch::Run(const std::string& sourceFolder) {
     const bool modern = IsOn(settings_.Value(CheckBox::chkModernFormats));
     ImageSeek.SetFolder(sourceFolder);
     // The classic patterns first, then today's: a group is one pass over the table.
+    std::vector<std::string> patterns;
     for (const auto group : {FormatGroup::Classic, FormatGroup::Today}) {
         if (group == FormatGroup::Today && !modern) {
             break;
         }
         for (const auto& format : kMediaFormats) {
             if (format.group == group) {
-                ImageSeek.SetPattern("*." + std::string(format.extension));
-                ImageSeek.Search(0, 0, 0, 0);
+                patterns.push_back("*." + std::string(format.extension));
             }
         }
+    }
+    // Files of no row are never reported nor counted, so the listing keeps none of them (a
+    // folder of earlier pages among the media costs nothing).
+    std::vector<std::string> listed;
+    for (const auto& format : kMediaFormats) {
+        listed.push_back("*." + std::string(format.extension));
+    }
+    ImageSeek.SetListedPatterns(std::move(listed));
+    for (const auto& pattern : patterns) {
+        ImageSeek.SetPattern(pattern);
+        ImageSeek.Search(0, 0, 0, 0);
     }
     CountUnsearched(ImageSeek, modern);
     log_.Insert("Found " + std::to_string(colMedia_.size()) + " files.");

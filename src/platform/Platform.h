@@ -192,9 +192,14 @@ struct DirectoryListing {
     std::vector<DirectoryEntry> entries; // regular files and folders only, unordered
 };
 
-// Lists one folder. Broken links, devices, sockets and the like are left out. Like IdentityOf,
-// LookOf, RequireFolder and the source of CopyFileReplacing, it takes a path of any length,
-// also one longer than the system's own limit for a path (a folder tree can be deeper).
-DirectoryListing ReadDirectory(const std::string& path);
+// Which regular files a listing keeps, by name; every one when it is empty.
+using FileNameFilter = std::function<bool(std::string_view name)>;
+
+// Lists one folder. Broken links, devices, sockets and the like are left out, and so are the
+// regular files that `keepFile` refuses (a folder of a million other files then costs no
+// memory). Like IdentityOf, LookOf, RequireFolder and the source of CopyFileReplacing, it
+// takes a path of any length, also one longer than the system's own limit for a path (a
+// folder tree can be deeper).
+DirectoryListing ReadDirectory(const std::string& path, const FileNameFilter& keepFile = {});
 
 } // namespace vistrelle::platform

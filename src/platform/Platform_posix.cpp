@@ -439,7 +439,7 @@ int FlushText(std::FILE* stream) {
     return 0;
 }
 
-DirectoryListing ReadDirectory(const std::string& path) {
+DirectoryListing ReadDirectory(const std::string& path, const FileNameFilter& keepFile) {
     DirectoryListing listing;
     // Folders deeper than the system's path limit are read too, never skipped unseen.
     const int opened = posix::OpenAnyLength(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -477,6 +477,9 @@ DirectoryListing ReadDirectory(const std::string& path) {
                 isFile = S_ISREG(target.st_mode);
                 isFolder = S_ISDIR(target.st_mode);
             }
+        }
+        if (isFile && keepFile && !keepFile(name)) {
+            continue;
         }
         if (isFile || isFolder) {
             listing.entries.push_back({name, isFolder});

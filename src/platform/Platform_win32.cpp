@@ -327,7 +327,7 @@ void FlushFileSystem(const std::string& folder) {
     }
 }
 
-DirectoryListing ReadDirectory(const std::string& path) {
+DirectoryListing ReadDirectory(const std::string& path, const FileNameFilter& keepFile) {
     DirectoryListing listing;
     std::wstring folder = SystemPath(path);
     {
@@ -370,8 +370,12 @@ DirectoryListing ReadDirectory(const std::string& path) {
         if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) {
             continue;
         }
-        listing.entries.push_back(
-            {win32::Utf8(name), (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+        const bool isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        std::string utf8 = win32::Utf8(name);
+        if (!isFolder && keepFile && !keepFile(utf8)) {
+            continue;
+        }
+        listing.entries.push_back({std::move(utf8), isFolder});
     } while (::FindNextFileW(find, &entry));
     ::FindClose(find);
     return listing;

@@ -193,6 +193,37 @@ TEST(FileFinderTest, LaterSearchesReportExactlyWhatFreshWalksWould) {
     EXPECT_EQ(reused.events, fresh);
 }
 
+TEST(FileFinderTest, AListingOfTheSearchesPatternsReportsWhatFullListingsWould) {
+    TempDir dir;
+    const std::string root = dir / "root";
+    for (const char* file : {"a.jpg", "b.PNG", "show0.html", "show1.html", "s/d.jpg", "s/notes.txt",
+                             "pages.jpg/show0.html", "pages.jpg/e.png"}) {
+        dir.Write(std::string("root/") + file);
+    }
+    const std::vector<std::string> patterns = {"*.jpg", "*.png"};
+    Recorder listed;
+    FileFinder finder;
+    finder.SetEvents(&listed);
+    finder.SetIncludeSubfolders(true);
+    finder.SetFolder(root);
+    finder.SetListedPatterns(patterns);
+    std::vector<std::string> full;
+    for (const auto& pattern : patterns) {
+        finder.SetPattern(pattern);
+        finder.Search(0, 0, 0, 0);
+        const auto walk = Search(root, pattern, true);
+        full.insert(full.end(), walk.begin(), walk.end());
+    }
+    EXPECT_EQ(listed.events, full);
+    // A folder is entered whatever its name; files of other patterns were never kept.
+    listed.events.clear();
+    finder.SetPattern("*.html");
+    finder.Search(0, 0, 0, 0);
+    EXPECT_EQ(listed.events,
+              (std::vector<std::string>{"D " + root, "D " + root + Joined("/pages.jpg"),
+                                        "D " + root + Joined("/s")}));
+}
+
 TEST(FileFinderTest, ChangingTheFolderReadsTheNewFolder) {
     TempDir dir;
     dir.Write("one/a.jpg");
