@@ -15,6 +15,7 @@ packages=(
     g++-mingw-w64-x86-64-posix wine wine64
     clang "libclang-rt-dev|libclang-rt-14-dev"
     "clang-format-14|clang-format"
+    "clang-tidy-14|clang-tidy"
     chromium firefox-esr
     # makes the browser tests' clips; its libavcodec is what Firefox plays H.264 with
     ffmpeg

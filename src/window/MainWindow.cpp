@@ -50,7 +50,7 @@ constexpr double kTitleBarLines = 1.75;
 
 // The folder a field names, as the run would read it, when it exists; empty otherwise.
 std::string ExistingFolder(const QString& field) {
-    const std::string folder(TrimSpaces(ToUtf8(field)));
+    std::string folder(TrimSpaces(ToUtf8(field)));
     if (folder.empty() || !QFileInfo(FromUtf8(folder)).isDir()) {
         return std::string();
     }

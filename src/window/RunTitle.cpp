@@ -4,7 +4,7 @@ namespace vistrelle {
 
 namespace {
 
-constexpr std::uint64_t kMegabyte = 1000 * 1000;
+constexpr std::uint64_t kMegabyte = std::uint64_t{1000} * 1000;
 // Smaller copies are over before a reader could take the number in.
 constexpr std::uint64_t kLargeCopy = 16 * kMegabyte;
 
