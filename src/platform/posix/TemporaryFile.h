@@ -61,11 +61,13 @@ inline std::string TemporaryName() {
     return name;
 }
 
-// Creates a temporary file in the open folder `folder` exclusively, so it never clobbers
-// anything; `name` receives its name. Failures name `target`.
-inline int CreateTemporary(int folder, const std::string& target, mode_t mode, std::string& name) {
+// Creates a temporary file exclusively, so it never clobbers anything, as `prefix` and a new
+// name relative to the open folder `folder` (or AT_FDCWD); `name` receives the two. Failures
+// name `target`.
+inline int CreateTemporary(int folder, const std::string& prefix, const std::string& target,
+                           mode_t mode, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = TemporaryName();
+        name = prefix + TemporaryName();
         const int fd =
             ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
@@ -116,20 +118,27 @@ struct FolderMoved {};
 // truncated file or destroys the earlier one. Where the system has unnamed files (O_TMPFILE),
 // the data goes into one that is linked under the target's name at the end: one change to the
 // folder instead of a create and a rename, and nothing is left behind if the program dies.
-// Elsewhere, and when the target already exists, a temporary file is renamed over it. Every
-// name is taken relative to the open folder, so a folder whose path leaves no room for the
-// temporary name within the system's limit takes its pages all the same.
+// Elsewhere, and when the target already exists, a temporary file is renamed over it. A folder
+// whose path leaves no room for the temporary name within the system's limit is opened, and
+// every name taken relative to it; other paths are used whole, which costs no extra call.
 class TemporaryFile {
 public:
     // With `ahead`, takes one of the unnamed files made ahead when one is ready and has the
     // permissions `mode` would give.
     TemporaryFile(const std::string& target, mode_t mode, bool ahead = true)
-        : target_(target), name_(FileNameOf(target)) {
-        folder_ = std::make_unique<Descriptor>(
-            OpenAnyLength(FolderOf(target), kFolderOnly | O_DIRECTORY | O_CLOEXEC));
-        if (folder_->get() < 0) {
-            throw Failure::FromErrno(errno, target);
+        : target_(target), folder_(std::make_unique<Descriptor>()) {
+        if (target.size() + kTemporaryNameLength < kPathLimit) {
+            prefix_ = FolderOf(target) + '/';
+            at_ = AT_FDCWD;
+        } else {
+            folder_ = std::make_unique<Descriptor>(
+                OpenAnyLength(FolderOf(target), kFolderOnly | O_DIRECTORY | O_CLOEXEC));
+            if (folder_->get() < 0) {
+                throw Failure::FromErrno(errno, target);
+            }
+            at_ = folder_->get();
         }
+        name_ = prefix_ + std::string(FileNameOf(target));
 #ifdef O_TMPFILE
         // Without /proc an unnamed file might not be linkable; then the named way is used.
         static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
@@ -144,15 +153,15 @@ public:
         if (linkable) {
             // A file system without unnamed files, or any other failure, goes the named way,
             // which reports the failure just the same.
-            const int fd = ::openat(folder_->get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+            const int fd =
+                ::openat(at_, (prefix_ + ".").c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
             if (fd >= 0) {
                 fd_ = std::make_unique<Descriptor>(fd);
                 return;
             }
         }
 #endif
-        fd_ =
-            std::make_unique<Descriptor>(CreateTemporary(folder_->get(), target, mode, temporary_));
+        fd_ = std::make_unique<Descriptor>(CreateTemporary(at_, prefix_, target, mode, temporary_));
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -160,7 +169,7 @@ public:
         if (!committed_) {
             fd_->Close();
             if (!temporary_.empty()) {
-                ::unlinkat(folder_->get(), temporary_.c_str(), 0);
+                ::unlinkat(at_, temporary_.c_str(), 0);
             }
         }
     }
@@ -180,15 +189,14 @@ public:
             }
         } else {
             struct stat existing {};
-            if (flush_ &&
-                ::fstatat(folder_->get(), name_.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (flush_ && ::fstatat(at_, name_.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
                 Flush();
             }
             if (fd_->Close() != 0) {
                 throw Failure::FromErrno(errno, target_);
             }
         }
-        if (::renameat(folder_->get(), temporary_.c_str(), folder_->get(), name_.c_str()) != 0) {
+        if (::renameat(at_, temporary_.c_str(), at_, name_.c_str()) != 0) {
             throw Failure::FromErrno(errno, target_);
         }
         committed_ = true;
@@ -199,12 +207,12 @@ private:
     // taken, links it under a temporary name instead, for Commit to rename over the target.
     bool LinkUnderTarget() {
 #ifdef O_TMPFILE
-        if (LinkUnnamed(fd_->get(), folder_->get(), name_)) {
+        if (LinkUnnamed(fd_->get(), at_, name_)) {
             if (fd_->Close() != 0) {
                 // The name did not exist before: take it away again rather than leave a page
                 // whose writing went wrong.
                 const int error = errno;
-                ::unlinkat(folder_->get(), name_.c_str(), 0);
+                ::unlinkat(at_, name_.c_str(), 0);
                 throw Failure::FromErrno(error, target_);
             }
             committed_ = true;
@@ -218,8 +226,8 @@ private:
             errno = EEXIST;
         }
         for (int attempt = 0; attempt < 100 && errno == EEXIST; ++attempt) {
-            std::string name = TemporaryName();
-            if (LinkUnnamed(fd_->get(), folder_->get(), name)) {
+            std::string name = prefix_ + TemporaryName();
+            if (LinkUnnamed(fd_->get(), at_, name)) {
                 temporary_ = std::move(name);
                 if (fd_->Close() != 0) {
                     throw Failure::FromErrno(errno, target_);
@@ -240,9 +248,11 @@ private:
     }
 
     std::string target_;
-    std::string name_;      // the target's name in its folder
-    std::string temporary_; // the temporary name, empty while the file has none
-    std::unique_ptr<Descriptor> folder_;
+    std::unique_ptr<Descriptor> folder_; // open only for a path near the system's limit
+    int at_ = AT_FDCWD;                  // what names are relative to
+    std::string prefix_;                 // the folder's path and a separator, or nothing
+    std::string name_;                   // the target's, relative to at_
+    std::string temporary_;              // the temporary name likewise, empty while it has none
     bool flush_ = false;
     std::unique_ptr<Descriptor> fd_;
     bool madeAhead_ = false;
