@@ -136,6 +136,9 @@ void FileFinder::Walk(Node& root, const std::string& rootDirectory) {
         std::sort(folder.folders.begin(), folder.folders.end(),
                   [](const auto& a, const auto& b) { return NameLess(a.first, b.first); });
         Report(folder, step.directory);
+        if (!step.listing.readable && events_ != nullptr) {
+            events_->UnreadableDirectory(step.directory, step.listing.error);
+        }
         pending.emplace_back(&folder, 0);
     };
 

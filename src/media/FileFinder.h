@@ -17,6 +17,13 @@ public:
     virtual void BrowsingDirectory(const std::string& Directory) = 0;
     // A regular file matching the pattern; `Path` ends with the separator.
     virtual void FoundFile(const std::string& FileName, const std::string& Path) = 0;
+    // A folder the walk entered but could not read, right after it was announced, once per
+    // walk (not again when later searches serve their events from the listing); `error` is
+    // the system's error number, 0 where it cannot say.
+    virtual void UnreadableDirectory(const std::string& Directory, int error) {
+        (void)Directory;
+        (void)error;
+    }
 };
 
 // Walks a folder (and its sub-folders, if asked) and reports the files that match a pattern.

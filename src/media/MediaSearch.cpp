@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace vistrelle {
 
@@ -89,6 +90,13 @@ void MediaSearch::CountUnsearched(const FileFinder& finder, bool modern) {
 
 void MediaSearch::ImageSeek_BrowsingDirectory(const std::string& Directory) {
     log_.Insert("Searching files in " + Directory + " ...");
+}
+
+void MediaSearch::UnreadableDirectory(const std::string& Directory, int error) {
+    log_.Insert("Cannot read " + Directory +
+                (error != 0 ? " (Error " + std::to_string(error) + ": " + std::strerror(error) + ")"
+                            : std::string()) +
+                "; its files are left out");
 }
 
 void MediaSearch::ImageSeek_FoundFile(const std::string& FileName, const std::string& Path) {

@@ -43,6 +43,8 @@ private:
     void FoundFile(const std::string& FileName, const std::string& Path) override {
         ImageSeek_FoundFile(FileName, Path);
     }
+    // Its files would be missing from the slideshow without a word.
+    void UnreadableDirectory(const std::string& Directory, int error) override;
     void CountUnsearched(const FileFinder& finder, bool modern);
 
     SettingsReader& settings_;

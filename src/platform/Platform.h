@@ -188,6 +188,7 @@ struct DirectoryEntry {
 
 struct DirectoryListing {
     bool readable = false;
+    int error = 0; // the system's error when it is not readable (0 where it cannot say)
     std::optional<FileIdentity> identity;
     std::vector<DirectoryEntry> entries; // regular files and folders only, unordered
 };

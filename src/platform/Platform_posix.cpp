@@ -445,6 +445,7 @@ DirectoryListing ReadDirectory(const std::string& path, const FileNameFilter& ke
     const int opened = posix::OpenAnyLength(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* folder = opened < 0 ? nullptr : ::fdopendir(opened);
     if (folder == nullptr) {
+        listing.error = errno;
         if (opened >= 0) {
             ::close(opened);
         }

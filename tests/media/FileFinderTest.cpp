@@ -4,6 +4,7 @@
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -17,7 +18,7 @@ namespace {
 using test::Joined;
 using test::TempDir;
 
-// Records events as text: "D <directory>" and "F <path>|<name>".
+// Records events as text: "D <directory>", "F <path>|<name>" and "U <directory> <error>".
 class Recorder : public FileFinderEvents {
 public:
     void BrowsingDirectory(const std::string& Directory) override {
@@ -25,6 +26,9 @@ public:
     }
     void FoundFile(const std::string& FileName, const std::string& Path) override {
         events.push_back("F " + Path + "|" + FileName);
+    }
+    void UnreadableDirectory(const std::string& Directory, int error) override {
+        events.push_back("U " + Directory + " " + std::to_string(error));
     }
     std::vector<std::string> events;
 };
@@ -162,11 +166,26 @@ TEST(FileFinderTest, AnUnreadableSubfolderGivesNoFilesAndTheWalkGoesOn) {
     std::vector<std::string> events;
     const int pipeResult = test::RunUnprivileged([&] {
         // In a child process the events come back through the exit status: 1 when as expected.
-        const auto found = Search(root, "*.jpg", true);
-        const std::vector<std::string> expected = {"D " + root, "D " + root + Joined("/a"),
-                                                   "D " + root + Joined("/b"),
-                                                   "F " + root + Joined("/b/|open.jpg")};
-        return found == expected ? 1 : 2;
+        // Said once for the walk, not again by the searches that reuse its listing.
+        Recorder recorder;
+        FileFinder finder;
+        finder.SetEvents(&recorder);
+        finder.SetIncludeSubfolders(true);
+        finder.SetFolder(root);
+        std::vector<std::string> expected;
+        for (const char* pattern : {"*.jpg", "*.png"}) {
+            finder.SetPattern(pattern);
+            finder.Search(0, 0, 0, 0);
+            expected.insert(expected.end(), {"D " + root, "D " + root + Joined("/a")});
+            if (expected.size() == 2) {
+                expected.push_back("U " + root + Joined("/a") + " " + std::to_string(EACCES));
+            }
+            expected.push_back("D " + root + Joined("/b"));
+            if (std::string(pattern) == "*.jpg") {
+                expected.push_back("F " + root + Joined("/b/|open.jpg"));
+            }
+        }
+        return recorder.events == expected ? 1 : 2;
     });
     EXPECT_EQ(pipeResult, 1);
 }

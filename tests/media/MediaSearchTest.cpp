@@ -1,9 +1,16 @@
 #include "media/MediaSearch.h"
 
 #include "support/FakeHost.h"
+#include "support/Portability.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace vistrelle {
 namespace {
@@ -138,6 +145,34 @@ TEST(MediaSearchTest, AMissingSourceFolderLogsOnlyTheCount) {
     EXPECT_TRUE(MediaSearch(settings, log).Run(dir / "missing").empty());
     EXPECT_EQ(log.lines, std::vector<std::string>{"Found 0 files."});
 }
+
+#ifdef _WIN32
+POSIX_ONLY_TEST(MediaSearchTest, AnUnreadableSubfolderIsSaidOnceInTheLog,
+                "mode bits and another user, which Windows does not have")
+#else
+TEST(MediaSearchTest, AnUnreadableSubfolderIsSaidOnceInTheLog) {
+    TempDir dir;
+    dir.Write("src/locked/secret.jpg");
+    dir.Write("src/open.jpg");
+    test::OpenToEveryone(dir.path());
+    ::chmod((dir / "src/locked").c_str(), 0);
+    const int result = test::RunUnprivileged([&] {
+        FakeSettings settings;
+        settings.Set(CheckBox::chkSubdirs, 1);
+        RecordingLog log;
+        const bool one = MediaSearch(settings, log).Run(dir / "src").size() == 1;
+        const std::string said = "Cannot read " + dir / "src/locked" +
+                                 " (Error 13: Permission denied); its files are left out";
+        // Right after the folder's first announcement, and only then.
+        const auto at = std::find(log.lines.begin(), log.lines.end(), said);
+        const bool once = std::count(log.lines.begin(), log.lines.end(), said) == 1;
+        const bool placed = at != log.lines.begin() && at != log.lines.end() &&
+                            *(at - 1) == "Searching files in " + dir / "src/locked" + " ...";
+        return one && once && placed ? 1 : 2;
+    });
+    EXPECT_EQ(result, 1);
+}
+#endif
 
 TEST(MediaSearchTest, EachRunStartsFromAnEmptyList) {
     TempDir dir;
