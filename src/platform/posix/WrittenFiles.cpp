@@ -2,9 +2,11 @@
 
 #include "util/PathText.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,8 +17,22 @@
 
 namespace vistrelle::platform::posix {
 
+namespace {
+
+// Whether a measuring switch in the environment is set to "0".
+bool SwitchedOff(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && std::string_view(value) == "0";
+}
+
+} // namespace
+
 bool SyncfsReachesDisk(int fd) {
 #ifdef __linux__
+    static const bool trustEverywhere = SwitchedOff("VISTRELLE_FLUSH_EACH");
+    if (trustEverywhere) {
+        return true;
+    }
     struct statfs info {};
     if (::fstatfs(fd, &info) != 0) {
         return false;
@@ -61,6 +77,10 @@ bool MountedWith(dev_t device, const std::string& option) {
 
 bool RenameKeepsDataFirst(const std::string& folder) {
 #ifdef __linux__
+    static const bool trustEverywhere = SwitchedOff("VISTRELLE_FLUSH_REPLACED");
+    if (trustEverywhere) {
+        return true;
+    }
     static std::mutex mutex;
     static std::unordered_map<std::string, bool> known;
     const std::lock_guard lock(mutex);

@@ -14,11 +14,14 @@ namespace vistrelle::platform::posix {
 // on the disk itself, the disk's own write cache included: the kernel's own disk file systems
 // flush the disk's cache when they commit. FUSE drivers (exFAT, NTFS, FAT) get no call through
 // it, and file systems not listed are not trusted to.
+// VISTRELLE_FLUSH_EACH=0 in the environment trusts syncfs everywhere again, as runs did before
+// they flushed each file; only for measuring what that costs (bench/flush.sh).
 bool SyncfsReachesDisk(int fd);
 
 // Whether a file renamed over another in `folder` reaches the disk before the rename does
 // without a flush of its own: ext4 with auto_da_alloc (its default) writes such a file's data
-// before it commits the rename. Asked once per folder.
+// before it commits the rename. Asked once per folder. VISTRELLE_FLUSH_REPLACED=0 in the
+// environment says yes everywhere, only for measuring what the flush costs (bench/flush.sh).
 bool RenameKeepsDataFirst(const std::string& folder);
 
 class WrittenFiles {
