@@ -11,9 +11,12 @@ BEGIN {
     label["b", "B"] = "b. cp of the same files"
     label["c", "A"] = "c. window run, offscreen"
     label["c", "B"] = "c. vistrelle-cli"
+    label["e", "A"] = "e. vistrelle-cli --overview"
+    label["e", "B"] = "e. vistrelle-cli"
     baseline["a"] = "floor"
     baseline["b"] = "cp"
     baseline["c"] = "vistrelle-cli"
+    baseline["e"] = "vistrelle-cli"
     limit["a"] = 1.25
     limit["b"] = 1.10
     limit["c"] = 1.30
@@ -80,7 +83,7 @@ END {
     printf "Machine: %s. Each figure is %d alternating pairs (A B A B ...) at the largest N and " \
            "three times as many below it, every run from an empty output folder after `sync`; " \
            "the ratio is the median of the pairs' ratios.\n\n", machine, pairs
-    if (figures != "" && figures != "a b c d") {
+    if (figures != "" && figures != "a b c d e") {
         printf "Only the figures %s were run (`bench/run.sh --figures`).\n\n", figures
     }
     print "| N | figure | median | min | max | ratio |"
@@ -88,8 +91,8 @@ END {
     for (s = 1; s <= sizes; s++) {
         n = order[s]
         if (n == "big") continue
-        for (f = 1; f <= 3; f++) {
-            fig = substr("abc", f, 1)
+        for (f = 1; f <= 4; f++) {
+            fig = substr("abce", f, 1)
             ka = n SUBSEP fig SUBSEP "A"
             if (!(ka in count)) continue
             m = 0
@@ -111,7 +114,14 @@ END {
         kc = n SUBSEP "b" SUBSEP "A"
         mem = peak[ka] > peak[kc] ? peak[ka] : peak[kc]
         memory[n, "cli"] = mem
-        row(grouped(n), "peak memory, vistrelle-cli", megabytes(mem), "", "", "")
+        if (mem > 0) row(grouped(n), "peak memory, vistrelle-cli", megabytes(mem), "", "", "")
+        ke = n SUBSEP "e" SUBSEP "A"
+        if (ke in count) {
+            memory[n, "overview"] = peak[ke]
+            memory[n, "overview base"] = peak[n SUBSEP "e" SUBSEP "B"]
+            row(grouped(n), "peak memory, vistrelle-cli --overview", megabytes(peak[ke]), "", "",
+                sprintf("%.2fx vistrelle-cli", peak[ke] / memory[n, "overview base"]))
+        }
         kw = n SUBSEP "c" SUBSEP "A"
         if (kw in count) {
             memory[n, "window"] = peak[kw]
@@ -192,8 +202,16 @@ END {
                    stallLimit, verdict(own <= stallLimit)
         }
     }
-    printf "- peak memory, vistrelle-cli: %s, target at most %d MB: %s\n",
-           megabytes(memory[top, "cli"]), cliLimit, verdict(memory[top, "cli"] <= cliLimit * 1024)
+    if ((top, "e") in ratio) {
+        printf "- e: %.2fx vistrelle-cli, peak memory %s against %s (no target: the overview " \
+               "writes a page per 500 slides and holds one page's entries)\n", ratio[top, "e"],
+               megabytes(memory[top, "overview"]), megabytes(memory[top, "overview base"])
+    }
+    if (memory[top, "cli"] > 0) {
+        printf "- peak memory, vistrelle-cli: %s, target at most %d MB: %s\n",
+               megabytes(memory[top, "cli"]), cliLimit,
+               verdict(memory[top, "cli"] <= cliLimit * 1024)
+    }
     if ((top, "window") in memory) {
         printf "- peak memory, window: %s, target at most %d MB: %s\n",
                megabytes(memory[top, "window"]), windowLimit,
