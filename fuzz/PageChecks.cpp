@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "slideshow/MediaPlayer.h"
 #include "slideshow/PageText.h"
+#include "slideshow/TodayPage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -114,26 +115,56 @@ void RequireAddressOf(std::string_view address, std::string_view path, std::stri
 constexpr std::string_view kHead =
     "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">";
 
+constexpr std::string_view kTodayHead =
+    "<!DOCTYPE html>\r\n<html lang=\"en\"><head><meta charset=\"windows-1252\"><meta "
+    "name=\"viewport\" content=\"width=device-width,initial-scale=1\">";
+constexpr std::string_view kTodayEnd = "</p></main></body></html>";
+
+// The style sheet of today's pages holds nothing of a file name or a setting: no quote, no
+// reference and no tag.
+void RequireStyle(std::string_view style, std::string_view page) {
+    Require(style.find_first_of("\"<&") == std::string_view::npos,
+            "the style sheet holds what only a name could have put there", page);
+}
+
 } // namespace
 
 void CheckAnySlidePage(const FuzzCase& c) {
     FuzzSettings settings(c);
     const std::string next = NextPageText(c);
-    Slide slide{c.number, c.count, c.mediaPath, next, c.sizeAttributes};
-    const std::string page = SlidePageText(slide, settings);
-    RequireWindows1252Lines(page);
+    // Today's pages name the next slide's file too: the same path stands there.
+    const Slide slide{c.number, c.count, c.mediaPath, next,       c.sizeAttributes,
+                      "0",      "0",     next,        c.mediaPath};
+    // The same case with setting texts that need no care: today's pages put every setting
+    // text into an attribute, where it must not add a raw quote or angle bracket either.
+    FuzzCase tame = c;
+    tame.rotation = "5";
+    tame.transition = "3";
+    tame.bgColor = "FFFFFF";
+    tame.borderSize = "0";
+    FuzzSettings tameSettings(tame);
+    for (const PageFormat format : {PageFormat::Classic, PageFormat::Today}) {
+        const std::string page = SlidePageText(slide, settings, format);
+        RequireWindows1252Lines(page);
 
-    // The same page for a file of the same kind whose path needs no care at all: what the
-    // format itself puts there.
-    Slide plain = slide;
-    plain.mediaPath = GetFileType(c.mediaPath) == kVideo ? "clip.avi" : "picture.jpg";
-    const std::string reference = SlidePageText(plain, settings);
-    Require(Count(page, "\r\n") == Count(reference, "\r\n"),
-            "a line break where the format has none", page);
-    for (const char special : {'"', '<', '>'}) {
-        Require(std::count(page.begin(), page.end(), special) ==
-                    std::count(reference.begin(), reference.end(), special),
-                "the media path wrote a raw quote or angle bracket", page);
+        // The same page for a file of the same kind whose path needs no care at all: what the
+        // format itself puts there.
+        Slide plain = slide;
+        plain.mediaPath = GetFileType(c.mediaPath) == kVideo ? "clip.avi" : "picture.jpg";
+        plain.nextMedia = plain.mediaPath;
+        const std::string reference = SlidePageText(plain, settings, format);
+        Require(Count(page, "\r\n") == Count(reference, "\r\n"),
+                "a line break where the format has none", page);
+        const std::string tamePage = SlidePageText(plain, tameSettings, format);
+        for (const char special : {'"', '<', '>'}) {
+            const auto count = std::count(page.begin(), page.end(), special);
+            Require(count == std::count(reference.begin(), reference.end(), special),
+                    "the media path wrote a raw quote or angle bracket", page);
+            if (format == PageFormat::Today) {
+                Require(count == std::count(tamePage.begin(), tamePage.end(), special),
+                        "a setting text wrote a raw quote or angle bracket", page);
+            }
+        }
     }
 }
 
@@ -156,8 +187,11 @@ void CheckNamesReadBack(const FuzzCase& c) {
     plain.mediaPath = path;
     FuzzSettings settings(plain);
     const std::string next = NextPageText(plain);
-    const Slide slide{plain.number, plain.count, path, next, plain.sizeAttributes};
+    // The closing page comes next, and the file itself is fetched ahead as the next one.
+    const Slide slide{plain.number, plain.count, path, next, plain.sizeAttributes,
+                      "",           "0",         next, path};
     const std::string page = SlidePageText(slide, settings);
+    const std::string classic = SlidePageText(slide, settings, PageFormat::Classic);
 
     const std::string transition =
         "<meta http-equiv=\"Page-Enter\" content=\"revealTrans(Duration=3.0,Transition=23)\">";
@@ -165,6 +199,15 @@ void CheckNamesReadBack(const FuzzCase& c) {
                               std::to_string(plain.count) + " - ";
     const std::string caption = "<BR><CENTER><B>";
     const std::string end = "</B></CENTER></p></body></html>";
+    // Today's body tag: the script's data, then the fading main element.
+    const std::string body = "</style><script src=\"slideshow.js\" defer></script></head>\r\n"
+                             "<body bgcolor=\"FFFFFF\" data-first=\"show0.html\" "
+                             "data-last=\"show" +
+                             next +
+                             ".html\" data-wait=\"5\"><main class=\"fade\" "
+                             "style=\"animation-duration:3s\">";
+    const std::string links = "</title><link rel=\"next\" href=\"show" + next +
+                              ".html\"><link rel=\"prefetch\" href=\"show" + next + ".html\">";
     if (video) {
         const std::string block = MediaPlayerOT(plain.mediaSize);
         const std::size_t token = block.find(kFileToken);
@@ -178,60 +221,77 @@ void CheckNamesReadBack(const FuzzCase& c) {
         const std::string params = block.substr(
             token + kFileToken.size(), block.size() - objectEnd.size() - token - kFileToken.size());
 
-        const std::string classic = SlidePageText(slide, settings, PageFormat::Classic);
         const auto holes = Between(classic, {start, script, params + objectEnd + caption, end});
         Require(holes.has_value(), "the video page's markup is not the format's", classic);
         RequireReadsAs((*holes)[0], name, "the title does not read back as the name", classic);
         RequireReadsAs((*holes)[1], path, "the player's Filename does not read back", classic);
         RequireReadsAs((*holes)[2], name, "the caption does not read back as the name", classic);
 
-        // The fallback: its clip address leads to the file as a picture's does, and the
-        // note's link reads back as the name.
-        const auto parts = Between(
-            page, {start, script, params + "<video id=\"VideoFallback\" src=\"",
-                   "\" controls preload=\"none\" style=\"max-width:100%\"></video><div "
-                   "id=\"VideoNote\" style=\"display:none\" data-wait=\"5\">This browser cannot "
-                   "play <a href=\"",
-                   "\">",
-                   "</a>. Open it in a media player, or go on to the <a href=\"show" + next +
-                       ".html\">next slide</a>.</div><script>",
-                   "</script>" + objectEnd + caption, end});
-        Require(parts.has_value(), "the video fallback's markup is not the format's", page);
+        // Today's page: the clip's address and the note's link lead to the file, and the
+        // note's link text, which the script puts back as text when it says that the file was
+        // not found, reads back as the name. A clip is not fetched ahead.
+        const auto parts =
+            Between(page, {std::string(kTodayHead) + transition + title, links + "<style>",
+                           body + "<div class=\"slide\"><video src=\"",
+                           "\" controls playsinline preload=\"auto\"></video><p class=\"note\" "
+                           "hidden>This browser cannot play <a href=\"",
+                           "\">",
+                           "</a>. Open it in a media player, or go on to the <a href=\"show" +
+                               next + ".html\">next slide</a>.</p></div><p class=\"name\">",
+                           std::string(kTodayEnd)});
+        Require(parts.has_value(), "today's video page's markup is not the format's", page);
         RequireReadsAs((*parts)[0], name, "the title does not read back as the name", page);
-        RequireReadsAs((*parts)[1], path, "the player's Filename does not read back", page);
+        RequireStyle((*parts)[1], page);
         if constexpr (platform::kSeparator == '/') {
             RequireAddressOf((*parts)[2], path, page);
             RequireAddressOf((*parts)[3], path, page);
         }
         RequireReadsAs((*parts)[4], name, "the note does not name the clip", page);
-        const std::string other = SlidePageText(
-            Slide{plain.number, plain.count, "/clip.avi", next, plain.sizeAttributes}, settings);
-        const std::size_t from = other.find("</div><script>") + 14;
-        Require((*parts)[5] ==
-                    std::string_view(other).substr(from, other.rfind("</script>") - from),
-                "the fallback's script depends on the clip", page);
-        RequireReadsAs((*parts)[6], name, "the caption does not read back as the name", page);
+        RequireReadsAs((*parts)[5], name, "the caption does not read back as the name", page);
         return;
     }
-    const auto holes =
-        Between(page, {std::string(kHead) + "<META HTTP-EQUIV=\"REFRESH\" CONTENT=\"5; URL=show" +
-                           next + ".html\">" + transition + title,
-                       "</title></head>\r\n<body bgcolor=FFFFFF><p><a href=\"show" + next +
-                           ".html\"><img alt=\"",
-                       "\" border=0 src=\"", "\"  width=100%></a>" + caption, end});
-    Require(holes.has_value(), "the picture page's markup is not the format's", page);
-    RequireReadsAs((*holes)[0], name, "the title does not read back as the name", page);
-    RequireReadsAs((*holes)[1], name, "the alternative text does not read back", page);
+    const auto holes = Between(
+        classic,
+        {std::string(kHead) + "<META HTTP-EQUIV=\"REFRESH\" CONTENT=\"5; URL=show" + next +
+             ".html\">" + transition + title,
+         "</title></head>\r\n<body bgcolor=FFFFFF><p><a href=\"show" + next + ".html\"><img alt=\"",
+         "\" border=0 src=\"", "\"  width=100%></a>" + caption, end});
+    Require(holes.has_value(), "the picture page's markup is not the format's", classic);
+    RequireReadsAs((*holes)[0], name, "the title does not read back as the name", classic);
+    RequireReadsAs((*holes)[1], name, "the alternative text does not read back", classic);
     if constexpr (platform::kSeparator == '/') {
-        RequireAddressOf((*holes)[2], path, page);
+        RequireAddressOf((*holes)[2], path, classic);
     }
-    RequireReadsAs((*holes)[3], name, "the caption does not read back as the name", page);
+    RequireReadsAs((*holes)[3], name, "the caption does not read back as the name", classic);
+
+    // Today's page names the file as its picture and as the next slide's picture fetched
+    // ahead, and as text in the title, the alternative text and the caption.
+    const auto parts = Between(
+        page,
+        {std::string(kTodayHead) + "<noscript><meta http-equiv=\"refresh\" content=\"5; URL=show" +
+             next + ".html\"></noscript>" + transition + title,
+         links + "<link rel=\"prefetch\" href=\"", "\" as=\"image\"><style>",
+         body + "<a class=\"slide\" href=\"show" + next +
+             ".html\" aria-label=\"Next slide\"><img src=\"",
+         "\" alt=\"", "\" border=\"0\"></a><p class=\"name\">", std::string(kTodayEnd)});
+    Require(parts.has_value(), "today's picture page's markup is not the format's", page);
+    RequireReadsAs((*parts)[0], name, "the title does not read back as the name", page);
+    RequireStyle((*parts)[2], page);
+    if constexpr (platform::kSeparator == '/') {
+        RequireAddressOf((*parts)[1], path, page);
+        RequireAddressOf((*parts)[3], path, page);
+    }
+    RequireReadsAs((*parts)[4], name, "the alternative text does not read back", page);
+    RequireReadsAs((*parts)[5], name, "the caption does not read back as the name", page);
 }
 
 void CheckFixedTexts(int mediaSize) {
     const std::string_view closing = ClosingPageText();
     RequireWindows1252Lines(closing);
     Require(closing.size() + 2 == 197, "the closing page is not 197 bytes", closing);
+    const std::string today = TodayClosingPageText({"12", "00", "11", {StartAgainLink("00")}});
+    RequireWindows1252Lines(today);
+    Require(Count(today, "\r\n") == 2, "today's closing page is not three lines", today);
 
     const std::string block = MediaPlayerOT(mediaSize);
     RequireWindows1252Lines(block);

@@ -117,8 +117,7 @@ int RunCli(const CliOptions& given, std::FILE* out, std::FILE* err, FileTools& f
             result.completed = true;
             return;
         }
-        const PageFormat format =
-            options.classicPages ? PageFormat::Classic : PageFormat::WithVideoFallback;
+        const PageFormat format = options.classicPages ? PageFormat::Classic : PageFormat::Today;
         result = BuildRun(settings, log, watch, files, format).Run();
     });
     // The log lines come before the message, as they happened.

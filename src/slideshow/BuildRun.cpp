@@ -10,6 +10,8 @@
 #include "slideshow/OverviewChain.h"
 #include "slideshow/PageText.h"
 #include "slideshow/PageWriter.h"
+#include "slideshow/ShowScript.h"
+#include "slideshow/TodayPage.h"
 #include "util/Failure.h"
 #include "util/FieldText.h"
 #include "util/PathText.h"
@@ -86,6 +88,12 @@ RunResult BuildRun::Run() {
     RunResult result;
     const std::size_t n = colMedia.size();
     const std::int16_t width = PadWidth(n);
+    const bool today = format_ == PageFormat::Today;
+    const auto number = [&](std::size_t page) {
+        return FileTools::PadNumber(std::to_string(page), width);
+    };
+    const std::string firstPage = number(0);
+    const std::string closingPage = number(n);
     std::optional<OverviewChain> overview;
     if (IsOn(settings_.Value(CheckBox::chkOverview))) {
         overview.emplace(outputFolder, n,
@@ -97,13 +105,25 @@ RunResult BuildRun::Run() {
             AtStep(RunStep::WritingPage, [&] { overview->Finish(); });
         }
     };
-    const auto writeClosingPage = [&](std::size_t number) {
-        // Classic pages stay as they were, the closing page included.
-        const std::string text = overview && format_ != PageFormat::Classic
-                                     ? ClosingPageText(OverviewChain::FirstPageName())
-                                     : std::string(ClosingPageText());
-        AtStep(RunStep::WritingPage,
-               [&] { WritePage(PagePath(outputFolder, number, width), text); });
+    // The closing page as page `page`, after `page` slides. Classic pages stay as they were,
+    // the closing page included.
+    const auto writeClosingPage = [&](std::size_t page) {
+        std::string text;
+        if (!today) {
+            text = ClosingPageText();
+        } else {
+            const std::string own = number(page);
+            const std::string previous = page == 0 ? std::string() : number(page - 1);
+            ClosingPage closing{own, firstPage, previous, {}};
+            if (page > 0) {
+                closing.links.push_back(StartAgainLink(firstPage));
+            }
+            if (overview) {
+                closing.links.push_back({OverviewChain::FirstPageName(), "Overview"});
+            }
+            text = TodayClosingPageText(closing);
+        }
+        AtStep(RunStep::WritingPage, [&] { WritePage(PagePath(outputFolder, page, width), text); });
     };
     // A run that stops early still leaves a chain that ends: the closing page becomes the
     // page the last slide written leads to.
@@ -122,29 +142,60 @@ RunResult BuildRun::Run() {
     if (!yield_.Yield(YieldPoint::BeforeFirstSlide)) {
         return stop(0);
     }
+    if (today) {
+        AtStep(RunStep::WritingPage,
+               [&] { WritePage(JoinPath(outputFolder, kShowScriptName), ShowScriptText()); });
+    }
 
     MediaCopier copier(outputFolder, colMedia, files_, &log_);
+    // The media path that slide `i`'s page shows: the copy's when copying is on. Nothing when
+    // `progress` stopped the copy.
+    const auto prepare = [&](std::size_t i, RunProgress& progress) -> std::optional<std::string> {
+        const std::string& mediaPath = colMedia[i - 1];
+        if (!IsOn(settings_.Value(CheckBox::chkCopyImages))) {
+            return mediaPath;
+        }
+        return AtStep(RunStep::CopyingMediaFile, [&] {
+            return copier.Copy(mediaPath, [&](std::uint64_t done, std::uint64_t total) {
+                progress.copiedBytes = done;
+                progress.copyBytes = total;
+                return yield_.Progress(progress);
+            });
+        });
+    };
+    const auto addressOf = [&](const std::string& mediaPath) {
+        // Today's pages name the files inside the output folder relatively, so the show can
+        // be moved; classic pages keep the absolute paths they always had.
+        return today ? MediaAddress(outputFolder, mediaPath) : platform::AddressPath(mediaPath);
+    };
+    // Today's pages have the browser fetch the next slide's file ahead, so its copy is made
+    // (and its name known) before the page that names it is written.
+    std::optional<std::string> prepared;
     for (std::size_t i = 1; i <= n; ++i) {
         RunProgress progress{i - 1, n, 0, 0};
         if (!yield_.Progress(progress)) {
             return stop(i - 1);
         }
-        std::string mediaPath = colMedia[i - 1];
-        if (GetFileType(mediaPath) == 2) {
-            summary.Add(mediaPath, ProbeMedia(mediaPath));
+        if (GetFileType(colMedia[i - 1]) == 2) {
+            summary.Add(colMedia[i - 1], ProbeMedia(colMedia[i - 1]));
         }
-        if (IsOn(settings_.Value(CheckBox::chkCopyImages))) {
-            const auto copy = AtStep(RunStep::CopyingMediaFile, [&] {
-                return copier.Copy(mediaPath, [&](std::uint64_t done, std::uint64_t total) {
-                    progress.copiedBytes = done;
-                    progress.copyBytes = total;
-                    return yield_.Progress(progress);
-                });
-            });
-            if (!copy) {
-                return stop(i - 1);
+        std::optional<std::string> media = prepared ? std::move(prepared) : prepare(i, progress);
+        prepared.reset();
+        if (!media) {
+            return stop(i - 1);
+        }
+        const std::string& mediaPath = *media;
+        std::string nextMedia;
+        bool stopAfterPage = false;
+        if (today && i < n) {
+            // Told as the page after this one, which is written as soon as the copy is made.
+            RunProgress ahead{i, n, 0, 0};
+            prepared = prepare(i + 1, ahead);
+            if (prepared) {
+                nextMedia = addressOf(*prepared);
+            } else {
+                stopAfterPage = true; // this slide's page is still written, as without the copy
             }
-            mediaPath = *copy;
         }
         const std::string pagePath = PagePath(outputFolder, i - 1, width);
         if (result.firstPagePath.empty()) {
@@ -153,10 +204,18 @@ RunResult BuildRun::Run() {
         log_.Insert(FileTools::GetFileName(mediaPath, 0) + " -> " +
                     FileTools::GetFileName(pagePath, 0));
 
-        const std::string next = FileTools::PadNumber(std::to_string(i), width);
-        const std::string address = platform::AddressPath(mediaPath);
-        const Slide slide{static_cast<std::int32_t>(i), static_cast<std::int32_t>(n), address, next,
-                          sizeAttributes};
+        const std::string next = number(i);
+        const std::string previous = i == 1 ? std::string() : number(i - 2);
+        const std::string address = addressOf(mediaPath);
+        const Slide slide{static_cast<std::int32_t>(i),
+                          static_cast<std::int32_t>(n),
+                          address,
+                          next,
+                          sizeAttributes,
+                          previous,
+                          firstPage,
+                          closingPage,
+                          nextMedia};
         AtStep(RunStep::WritingPage,
                [&] { WritePage(pagePath, SlidePageText(slide, settings_, format_)); });
         if (overview) {
@@ -169,7 +228,7 @@ RunResult BuildRun::Run() {
                                FileTools::GetFileName(mediaPath, 0), std::move(picture)});
             });
         }
-        if (!yield_.Yield(YieldPoint::AfterPage)) {
+        if (stopAfterPage || !yield_.Yield(YieldPoint::AfterPage)) {
             return stop(i);
         }
     }

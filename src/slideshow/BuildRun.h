@@ -25,7 +25,7 @@ struct RunResult {
 class BuildRun {
 public:
     BuildRun(SettingsReader& settings, Log& log, YieldHook& yield, FileTools& files,
-             PageFormat format = PageFormat::WithVideoFallback);
+             PageFormat format = PageFormat::Today);
 
     RunResult Run();
 

@@ -4,7 +4,7 @@
 #include "slideshow/FileTools.h"
 #include "slideshow/HtmlText.h"
 #include "slideshow/MediaPlayer.h"
-#include "slideshow/VideoFallback.h"
+#include "slideshow/TodayPage.h"
 #include "util/AsciiCase.h"
 #include "util/FieldText.h"
 #include "util/PathText.h"
@@ -17,34 +17,20 @@ std::int16_t GetFileType(std::string_view FileName) {
 
 namespace {
 
-constexpr std::string_view kObjectEnd = "</OBJECT>";
-
-void AppendVideoBody(std::string& page, const Slide& slide, std::string_view fileName,
-                     bool autoMove, PageFormat format, SettingsReader& settings) {
+void AppendVideoBody(std::string& page, const Slide& slide, SettingsReader& settings) {
     page += "<SCRIPT LANGUAGE=\"VBScript\">\r\n<!--\r\nSub MediaPlayer1_EndOfStream(Result)\r\n"
             "Window.location.href = \"show";
     page += slide.nextPage;
     page += ".html\"\r\nEnd Sub\r\n-->\r\n</SCRIPT><p>";
     const std::string block = MediaPlayerOT(settings.MediaSizeIndex());
-    // The fallback goes just before the object's end tag, which closes the block.
-    const std::size_t end = block.size() - kObjectEnd.size();
     std::size_t from = 0;
-    for (auto token = block.find(kFileToken); token < end; token = block.find(kFileToken, from)) {
+    for (auto token = block.find(kFileToken); token != std::string::npos;
+         token = block.find(kFileToken, from)) {
         page.append(block, from, token - from);
         AppendText(page, slide.mediaPath, TextContext::Name);
         from = token + kFileToken.size();
     }
-    page.append(block, from, end - from);
-    if (format == PageFormat::WithVideoFallback) {
-        std::string seconds;
-        if (autoMove) {
-            seconds = settings.Text(TextField::txtRotationDuration);
-        }
-        AppendVideoFallback(page,
-                            {slide.mediaPath, fileName, slide.nextPage,
-                             autoMove ? std::optional<std::string_view>(seconds) : std::nullopt});
-    }
-    page.append(block, end);
+    page.append(block, from);
 }
 
 void AppendPictureBody(std::string& page, const Slide& slide, std::string_view fileName,
@@ -65,6 +51,9 @@ void AppendPictureBody(std::string& page, const Slide& slide, std::string_view f
 } // namespace
 
 std::string SlidePageText(const Slide& slide, SettingsReader& settings, PageFormat format) {
+    if (format == PageFormat::Today) {
+        return TodaySlidePageText(slide, settings);
+    }
     const std::string fileName = FileTools::GetFileName(slide.mediaPath, 0);
     std::string page;
     page.reserve(GetFileType(slide.mediaPath) == kVideo ? 4096 : 512);
@@ -96,7 +85,7 @@ std::string SlidePageText(const Slide& slide, SettingsReader& settings, PageForm
     page += ">";
 
     if (GetFileType(slide.mediaPath) == kVideo) {
-        AppendVideoBody(page, slide, fileName, autoMove, format, settings);
+        AppendVideoBody(page, slide, settings);
     } else {
         AppendPictureBody(page, slide, fileName, settings);
     }
@@ -114,13 +103,6 @@ std::string_view ClosingPageText() {
     return "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
            "charset=windows-1252\"><title>END OF SLIDESHOW</title></head>\r\n<body><p>You have "
            "reached the end of the slideshow.</P></body></html>";
-}
-
-std::string ClosingPageText(std::string_view overviewPage) {
-    std::string page(ClosingPageText());
-    const std::string link = "<p><a href=\"" + std::string(overviewPage) + "\">Overview</a></p>";
-    page.insert(page.rfind("</body>"), link);
-    return page;
 }
 
 } // namespace vistrelle

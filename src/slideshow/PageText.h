@@ -22,29 +22,32 @@ struct Slide {
     std::string_view mediaPath;
     std::string_view nextPage;       // the next page's padded number
     std::string_view sizeAttributes; // "", " width=100%", " height=100%" or both
+    // What only the pages for today's browsers use: the padded numbers of the slide before
+    // (empty for the first slide), of the first slide and of the closing page, and the
+    // address of the next slide's media file (empty when the closing page is next), which
+    // the page has the browser fetch ahead.
+    std::string_view previousPage = {};
+    std::string_view firstPage = {};
+    std::string_view closingPage = {};
+    std::string_view nextMedia = {};
 };
 
 enum class PageFormat {
     // Every page byte for byte as the classic format makes it.
     Classic,
-    // As Classic, and every video page holds an HTML5 player of its clip inside the player
-    // object, for the browsers that cannot run the object (all of today's).
-    WithVideoFallback,
+    // Pages for today's browsers (TodayPage.h), what the window and the CLI write by default.
+    Today,
 };
 
 // The windows-1252 text of a slide page, without the CR LF the write adds. Reads the per-page
 // settings while it builds: chkAutoMove, txtRotationDuration, chkUseTrans,
-// txtTransitionDuration, txtBGColor, then txtBorderSize or cmbMediaSize (and for the video
-// fallback txtRotationDuration), then chkIncludeFilenameInSlide, each only where the page uses
-// it.
+// txtTransitionDuration, txtBGColor, then txtBorderSize or cmbMediaSize (and for a video page
+// of today's format txtRotationDuration), then chkIncludeFilenameInSlide, each only where the
+// page uses it.
 std::string SlidePageText(const Slide& slide, SettingsReader& settings,
-                          PageFormat format = PageFormat::WithVideoFallback);
+                          PageFormat format = PageFormat::Today);
 
-// The closing page; the same text in every run.
+// The classic closing page; the same text in every run.
 std::string_view ClosingPageText();
-
-// The closing page of a run that writes an overview: as above, with a link back to the
-// overview's first page, `overviewPage`.
-std::string ClosingPageText(std::string_view overviewPage);
 
 } // namespace vistrelle

@@ -21,6 +21,15 @@ const cases = [
         what: 'switches through every slide to the closing page',
         files: twelvePictures,
         autoMove: '60',
+        classic: true,
+        budgetMs: 120_000,
+        pagesShown: 13,
+        lastTitle: closingTitle,
+    },
+    {
+        what: "of today's pages, driven by their script, reaches the closing page",
+        files: twelvePictures,
+        autoMove: '60',
         budgetMs: 120_000,
         pagesShown: 13,
         lastTitle: closingTitle,
@@ -29,6 +38,7 @@ const cases = [
         what: 'waits the given seconds before it switches',
         files: twelvePictures,
         autoMove: '60',
+        classic: true,
         budgetMs: 30_000,
         pagesShown: 1,
         lastTitle: 'Slide 1 of 12 - picture 0.png',
@@ -72,7 +82,8 @@ inEachBrowser((session) => {
                 const last = await pageState(page);
                 assert.equal(last.title, c.lastTitle);
                 if (c.lastTitle === closingTitle) {
-                    assert.equal(last.text.trim(), closingText);
+                    assert.equal(last.text.trim(),
+                        c.classic ? closingText : `${closingText}\n\nStart again`);
                 }
                 assert.deepEqual(incidents, []);
             } finally {

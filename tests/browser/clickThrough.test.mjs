@@ -88,12 +88,16 @@ inEachBrowser((session) => {
             const output = path.join(temp.folder, 'out');
             const fixtures = pictures(['one.png', 'two.jpg']);
             writeTree(source, treeOf(fixtures));
-            buildSlideshow(source, output, ['--no-auto-move', '--fit-width', '--no-fit-height']);
-
-            const states = await walk(output, fixtures);
-            checkWalk(states, fixtures, output, { caption: false });
-            for (const state of states.slice(0, -1)) {
-                assert.deepEqual(state.picture.attributes, ['alt', 'border', 'src', 'width']);
+            // Classic pages size the picture by its attributes, today's by the style sheet.
+            for (const classic of [true, false]) {
+                buildSlideshow(source, output, ['--no-auto-move', '--fit-width', '--no-fit-height',
+                    ...(classic ? ['--classic-pages'] : [])]);
+                const states = await walk(output, fixtures);
+                checkWalk(states, fixtures, output, { caption: false, classic });
+                for (const state of states.slice(0, -1)) {
+                    assert.deepEqual(state.picture.attributes,
+                        classic ? ['alt', 'border', 'src', 'width'] : ['alt', 'border', 'src']);
+                }
             }
         } finally {
             temp.remove();

@@ -1,6 +1,7 @@
 // File names made to break out of their attribute or to smuggle markup into the page: no
 // script runs, the markup stays as the builder wrote it, and every picture still shows.
 import assert from 'node:assert/strict';
+import { rmSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { test } from 'node:test';
@@ -29,6 +30,58 @@ const hostileNames = [
 ];
 
 inEachBrowser((session) => {
+    // What today's pages may carry: a hostile name must add no attribute (an event handler
+    // least of all) and no element.
+    const todaysAttributes = ['alt', 'aria-label', 'aria-pressed', 'as', 'bgcolor', 'border',
+        'charset', 'class', 'content', 'controls', 'data-first', 'data-last', 'data-scale',
+        'data-clip', 'data-show', 'data-wait', 'data-wake', 'defer', 'hidden', 'href',
+        'http-equiv', 'id', 'lang', 'name',
+        'playsinline', 'preload', 'rel', 'role', 'src', 'style', 'type'];
+    const todaysElements = new Set(['html', 'head', 'meta', 'noscript', 'title', 'link', 'style',
+        'script', 'body', 'main', 'a', 'img', 'p', 'div', 'video', 'button']);
+    function checkToday(state, where) {
+        for (const name of state.attributeNames) {
+            assert.ok(todaysAttributes.includes(name), `${where}: an attribute ${name}`);
+        }
+        for (const element of state.elements) {
+            assert.ok(todaysElements.has(element), `${where}: an element ${element}`);
+        }
+        assert.equal(state.elements.filter((e) => e === 'img' || e === 'video').length, 1,
+            `${where}: one picture or clip`);
+    }
+
+    test("hostile file names stay text in today's pages and still show their pictures",
+        async () => {
+            const temp = tempFolder('hostile-today');
+            const { page, incidents } = await watchedPage(session.browser);
+            try {
+                const source = path.join(temp.folder, 'source');
+                const output = path.join(temp.folder, 'out');
+                const fixtures = pictures(hostileNames);
+                writeTree(source, treeOf(fixtures));
+                buildSlideshow(source, output, ['--subdirs', '--filename', '--no-auto-move', '--copy']);
+
+                const width = String(fixtures.length).length;
+                const states = await clickThrough(page, pageUrl(output, 0, width), fixtures.length + 1);
+                const slides = checkWalk(states, fixtures, output, { caption: true });
+                for (const [fixture, name] of slides) {
+                    assert.ok(name === fixture.name || name.endsWith(').png'), `${name} as named`);
+                }
+                states.slice(0, -1).forEach((state, k) => checkToday(state, `page ${k}`));
+                // The next picture fetched ahead is the next slide's own copy.
+                for (let k = 0; k + 1 < fixtures.length; k++) {
+                    await page.goto(pageUrl(output, k, width));
+                    const ahead = await page.evaluate(() =>
+                        document.querySelector('link[rel=prefetch][as=image]')?.href ?? null);
+                    assert.equal(ahead, states[k + 1].picture.src, `page ${k}: fetched ahead`);
+                }
+                assert.deepEqual(incidents, [], 'no script ran');
+            } finally {
+                await page.close();
+                temp.remove();
+            }
+        });
+
     test('hostile file names run no script and still show their pictures', async () => {
         const temp = tempFolder('hostile');
         const { page, incidents } = await watchedPage(session.browser);
@@ -37,11 +90,12 @@ inEachBrowser((session) => {
             const output = path.join(temp.folder, 'out');
             const fixtures = pictures(hostileNames);
             writeTree(source, treeOf(fixtures));
-            buildSlideshow(source, output, ['--subdirs', '--filename', '--no-auto-move']);
+            buildSlideshow(source, output,
+                ['--subdirs', '--filename', '--no-auto-move', '--classic-pages']);
 
             const width = String(fixtures.length).length;
             const states = await clickThrough(page, pageUrl(output, 0, width), fixtures.length + 1);
-            const slides = checkWalk(states, fixtures, output, { caption: true });
+            const slides = checkWalk(states, fixtures, output, { caption: true, classic: true });
             for (const [fixture, name] of slides) {
                 assert.equal(name, fixture.name, 'title, alternative text and caption as named');
             }
@@ -64,7 +118,7 @@ inEachBrowser((session) => {
 
     // The same names as clips: the HTML5 player's address and the note's links and text stay
     // what they are.
-    test('hostile clip names stay text and addresses in the video fallback', async () => {
+    test("hostile clip names stay text and addresses in today's video pages", async () => {
         const temp = tempFolder('hostile-clips');
         const { page, incidents } = await watchedPage(session.browser);
         try {
@@ -76,33 +130,41 @@ inEachBrowser((session) => {
 
             const width = String(clips.length).length;
             const seen = new Set();
+            const pageOf = new Map();
             for (let k = 0; k < clips.length; k++) {
                 await page.goto(pageUrl(output, k, width));
                 const note = await page.waitFor(() => {
-                    const shown = document.getElementById('VideoNote');
+                    const shown = document.querySelector('.note');
                     return shown && shown.getBoundingClientRect().height > 0 && {
                         text: shown.textContent,
                         links: [...shown.querySelectorAll('a')].map((a) => [a.textContent, a.href]),
-                        src: document.getElementById('VideoFallback').src,
+                        src: document.querySelector('.slide > video').src,
                     };
                 }, undefined, 10_000, `the note on page ${k}`);
                 const relative = clips.find((c) => note.links[0][0] === path.basename(c));
                 assert.ok(relative, `page ${k} names one of the clips: ${note.links[0][0]}`);
                 seen.add(relative);
+                pageOf.set(relative, k);
                 const clipUrl = pathToFileURL(path.join(source, relative)).href;
                 assert.equal(note.src, clipUrl, `page ${k}: the player's address`);
                 assert.deepEqual(note.links, [[path.basename(relative), clipUrl],
                     ['next slide', pageUrl(output, k + 1, width)]]);
                 assert.equal(note.text, `This browser cannot play ${path.basename(relative)}. ` +
                     'Open it in a media player, or go on to the next slide.');
-                const state = await pageState(page);
-                assert.deepEqual(state.elements, [
-                    'html', 'head', 'meta', 'meta', 'title', 'body', 'script', 'p', 'object',
-                    ...new Array(58).fill('param'), 'video', 'div', 'a', 'a', 'script', 'br',
-                    'center', 'b', 'p',
-                ], `page ${k}: the builder's markup`);
+                checkToday(await pageState(page), `page ${k}`);
             }
             assert.equal(seen.size, clips.length, 'every clip has its page');
+
+            // A missing clip: the script writes the name back into its note as text.
+            rmSync(path.join(source, clips[0]));
+            await page.goto(pageUrl(output, pageOf.get(clips[0]), width));
+            const text = await page.waitFor(() => {
+                const shown = document.querySelector('.note');
+                return shown && shown.getBoundingClientRect().height > 0 && shown.textContent;
+            }, undefined, 10_000, 'the note of the missing clip');
+            assert.equal(text, `The file ${path.basename(clips[0])} was not found. ` +
+                'Go on to the next slide.');
+            checkToday(await pageState(page), 'the missing clip\'s page');
             assert.deepEqual(incidents, [], 'no script ran');
         } finally {
             await page.close();

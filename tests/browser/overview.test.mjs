@@ -134,10 +134,10 @@ inEachBrowser((session) => {
             await page.pressKey('Enter');
             await opened;
 
-            // The closing page leads back.
+            // The closing page leads back, after its "Start again".
             await page.goto(pageUrl(output, n, width));
             assert.equal(await page.evaluate(() => document.title), closingTitle);
-            assert.equal(await page.clickToNext('a'), overviewUrl(output));
+            assert.equal(await page.clickToNext('p:last-of-type > a'), overviewUrl(output));
             assert.deepEqual(incidents, [], 'no script ran, no error');
         } finally {
             await page.close();

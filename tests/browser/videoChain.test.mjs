@@ -24,7 +24,7 @@ async function videoOutcome(page) {
     } catch (error) {
         // Say what the player was doing, so a stall can be told from a slow start.
         const state = await page.evaluate(() => {
-            const video = document.getElementById('VideoFallback');
+            const video = document.querySelector('.slide > video');
             return video && {
                 readyState: video.readyState, networkState: video.networkState,
                 paused: video.paused, currentTime: video.currentTime, error: video.error?.code,
@@ -37,8 +37,8 @@ async function videoOutcome(page) {
 
 function settledVideo(page) {
     return page.waitFor(() => {
-        const video = document.getElementById('VideoFallback');
-        const note = document.getElementById('VideoNote');
+        const video = document.querySelector('.slide > video');
+        const note = document.querySelector('.note');
         const noteShown = !!note && note.getBoundingClientRect().height > 0;
         const playing = !!video && !video.paused && video.currentTime > 0;
         if (!noteShown && !playing) {
@@ -49,7 +49,7 @@ function settledVideo(page) {
             playing,
             muted: video.muted,
             noteShown,
-            refresh: document.querySelector('head > meta[http-equiv=refresh]')?.content ?? null,
+            clip: document.documentElement.getAttribute('data-clip'),
         };
     }, undefined, pageTimeoutMs, 'the clip to play or its note to show');
 }
@@ -123,19 +123,19 @@ inEachBrowser((session) => {
                     if (playable.has(extension)) {
                         assert.ok(outcome.playing, `${name} plays`);
                         assert.ok(!outcome.noteShown, `${name}: no note while it plays`);
-                        assert.equal(outcome.refresh, null, `${name}: no refresh cuts it short`);
+
                         assert.ok(stayedMs >= (clipSeconds - 0.5) * 1000,
                             `${name} played to its end before the next page (${stayedMs} ms)`);
                     } else {
                         assert.ok(outcome.noteShown, `${name}: the note shows`);
-                        assert.equal(outcome.refresh, `1; URL=show${k + 1}.html`,
-                            `${name}: moves on after the picture time`);
+                        assert.ok(stayedMs >= 900, `${name}: stays the picture time (${stayedMs} ms)`);
                     }
                 }
                 assert.deepEqual(seen.slice().sort(), [...stills, ...clips].sort(),
                     'every file had its slide');
                 assert.deepEqual(await page.evaluate(() =>
-                    [document.title, document.body.innerText.trim()]), [closingTitle, closingText]);
+                    [document.title, document.body.innerText.trim()]),
+                [closingTitle, `${closingText}\n\nStart again`]);
                 assert.deepEqual(incidents, [], 'no dialog and no page error');
             } finally {
                 await page.close();

@@ -47,12 +47,6 @@ function noteOf(page) {
 
 const formats = [
     { what: 'classic pages', args: ['--classic-pages'], fallback: [], scripts: ['VBScript'] },
-    {
-        what: 'default pages',
-        args: [],
-        fallback: ['video', 'div', 'a', 'a', 'script'],
-        scripts: ['VBScript', ''],
-    },
 ];
 
 inEachBrowser((session) => {

@@ -28,18 +28,23 @@ bool Contains(const std::string& text, const std::string& part) {
 
 // The page whose text is the closing page, reached from the first page by the links.
 std::string ChainEnd(const std::string& folder) {
-    const std::regex link("<a href=\"(show[0-9]+\\.html)\">");
+    // The page each page leads to: the classic picture link, or today's rel="next".
+    const std::regex link("<a href=\"(show[0-9]+\\.html)\">|<link rel=\"next\" "
+                          "href=\"(show[0-9]+\\.html)\">");
     std::string page = "show0.html"; // padded to the digits of the count
     while (!test::Exists(folder + "/" + page) && page.size() < 16) {
         page.insert(4, "0");
     }
     for (int step = 0; step < 100000 && test::Exists(folder + "/" + page); ++step) {
         const std::string text = ReadFile(folder + "/" + page);
+        if (Contains(text, "<title>END OF SLIDESHOW</title>")) {
+            return page; // its "Start again" leads back to the start
+        }
         std::smatch match;
         if (!std::regex_search(text, match, link)) {
-            return text == test::kClosingPage ? page : "no link in " + page;
+            return "no link in " + page;
         }
-        page = match[1];
+        page = match[1].matched ? match[1] : match[2];
     }
     return "missing " + page;
 }
@@ -51,8 +56,16 @@ TEST(CliDiskTest, RelativeFoldersBecomeAbsoluteInTheLogAndThePages) {
                                "cd " + Quoted(dir / "work") + " && PWD=" + Quoted(dir / "work"));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(Contains(run.out, "Searching files in " + dir / "work/pics" + " ...\n"));
+    // A copy lies in the output folder, so today's page names it relatively; the classic page
+    // by the absolute path.
     const std::string page = ReadFile(dir / "work/show/show0.html");
-    EXPECT_TRUE(Contains(page, "src=\"" + dir / "work/show/a.jpg" + "\"")) << page;
+    EXPECT_TRUE(Contains(page, "<img src=\"a.jpg\"")) << page;
+    const Outcome classic =
+        RunCli({"--source", "pics", "--output", "show", "--copy", "--classic-pages"}, dir,
+               "cd " + Quoted(dir / "work") + " && PWD=" + Quoted(dir / "work"));
+    ASSERT_EQ(classic.status, 0) << classic.err;
+    const std::string classicPage = ReadFile(dir / "work/show/show0.html");
+    EXPECT_TRUE(Contains(classicPage, "src=\"" + dir / "work/show/a.jpg" + "\"")) << classicPage;
     const Outcome plain = RunCli({"--source", "./pics", "--output", "show"}, dir,
                                  "cd " + Quoted(dir / "work") + " && PWD=" + Quoted(dir / "work"));
     ASSERT_EQ(plain.status, 0) << plain.err;

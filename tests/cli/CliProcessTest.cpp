@@ -56,7 +56,7 @@ TEST(CliProcessTest, PrintsTheLogOldestFirstAndWritesThePages) {
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(test::ListFolder(dir / "out"),
-              (std::vector<std::string>{"show0.html", "show1.html", "show2.html"}));
+              (std::vector<std::string>{"show0.html", "show1.html", "show2.html", "slideshow.js"}));
 }
 
 TEST(CliProcessTest, QuietPrintsNothingAndStillBuilds) {
@@ -65,7 +65,7 @@ TEST(CliProcessTest, QuietPrintsNothingAndStillBuilds) {
     const Outcome run = RunCli({"--quiet", "--source", dir / "src", "--output", dir / "out"}, dir);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(ReadFile(dir / "out/show0.html").substr(0, 6), "<html>");
+    EXPECT_EQ(ReadFile(dir / "out/show0.html").substr(0, 17), "<!DOCTYPE html>\r\n");
 }
 
 TEST(CliProcessTest, AFailurePrintsItsNumberAndDescriptionAndExitsOne) {
@@ -159,11 +159,24 @@ TEST(CliProcessTest, NamesThatNeedCareReachThePageSafely) {
                                 "&#20889;.jpg";
 #endif
     dir.Write("src/" + name);
-    const Outcome run = RunCli({"--source", dir / "src", "--output", dir / "out", "--filename",
-                                "--no-auto-move", "--no-transition"},
-                               dir);
+    const std::vector<std::string> arguments = {"--source",       dir / "src",  "--output",
+                                                dir / "out",      "--filename", "--no-auto-move",
+                                                "--no-transition"};
+    const Outcome run = RunCli(arguments, dir);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find(name + " -> show0.html\n"), std::string::npos);
+    test::TodaySlide today;
+    today.name = text;
+    today.address = address;
+    today.wait = "";
+    today.fade = "";
+    today.sizeRule = test::kTodayFit;
+    today.caption = true;
+    EXPECT_EQ(ReadFile(dir / "out/show0.html"), test::TodayPage(today, false));
+
+    std::vector<std::string> classic = arguments;
+    classic.emplace_back("--classic-pages");
+    EXPECT_EQ(RunCli(classic, dir).status, 0);
     EXPECT_EQ(ReadFile(dir / "out/show0.html"),
               "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
               "charset=windows-1252\"><title>Slide 1 of 1 - " +
@@ -174,7 +187,7 @@ TEST(CliProcessTest, NamesThatNeedCareReachThePageSafely) {
                   text + "</B></CENTER></p></body></html>\r\n");
 }
 
-TEST(CliProcessTest, ClassicPagesLeaveTheVideoFallbackOut) {
+TEST(CliProcessTest, ClassicPagesWriteTheClassicVideoPageAndNoScript) {
     TempDir dir;
     dir.Write("src/clip.mov");
     const std::vector<std::string> folders = {"--source",  dir / "src",       "--output",
@@ -193,11 +206,18 @@ TEST(CliProcessTest, ClassicPagesLeaveTheVideoFallbackOut) {
     ASSERT_EQ(RunCli(arguments, dir).status, 0);
     EXPECT_EQ(ReadFile(dir / "out/show0.html"), classic);
 
+    EXPECT_EQ(test::ListFolder(dir / "out"),
+              (std::vector<std::string>{"show0.html", "show1.html"}));
+
     ASSERT_EQ(RunCli(folders, dir).status, 0);
-    const std::string page = ReadFile(dir / "out/show0.html");
-    const std::size_t fallback = page.find("<video id=\"VideoFallback\"");
-    ASSERT_NE(fallback, std::string::npos);
-    EXPECT_EQ(page.substr(0, fallback) + page.substr(page.rfind("</OBJECT>")), classic);
+    test::TodaySlide today;
+    today.name = "clip.mov";
+    today.address = dir / "src/clip.mov";
+    today.fade = "";
+    EXPECT_EQ(ReadFile(dir / "out/show0.html"), test::TodayPage(today, true));
+    EXPECT_EQ(ReadFile(dir / "out/show1.html"), test::TodayClosingPage("1", "0", "0"));
+    EXPECT_EQ(test::ListFolder(dir / "out"),
+              (std::vector<std::string>{"show0.html", "show1.html", "slideshow.js"}));
 }
 
 // The worked examples of the page format, with their own paths: on Windows the pages name

@@ -53,7 +53,8 @@ TEST_P(CaseBlindTest, ThePhotoSurvivesWhenTheOutputIsTheSourceTypedInAnotherCase
     // The second run into "show" found the first run's copy there, as a picture of its own.
     EXPECT_EQ(test::ReadFile(disk / "Pics/show/a (2).jpg"), "the user's photo");
     const auto names = test::ListFolder(disk / "Pics");
-    EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "show", "show0.html", "show1.html"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "show", "show0.html", "show1.html",
+                                               "slideshow.js"}));
 }
 
 TEST(LongNameTest, ANameLongerInBytesThanTheTargetTakesIsCopiedShortened) {

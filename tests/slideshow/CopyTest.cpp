@@ -84,11 +84,14 @@ TEST(CopyTest, ASourceInTheOutputFolderIsShownInPlaceAndNeverOverwritten) {
 
     EXPECT_EQ(ReadFile(run.out("a.jpg")), "original");
     EXPECT_EQ(ReadFile(run.out("a (2).jpg")), "from the sub-folder");
-    EXPECT_TRUE(Contains(ReadFile(run.out("show0.html")), "src=\"" + run.out("a (2).jpg") + "\""));
-    EXPECT_TRUE(Contains(ReadFile(run.out("show1.html")), "src=\"" + run.out("a.jpg") + "\""));
+    // Today's pages name what lies in the output folder relatively, the next picture too.
+    const std::string first = ReadFile(run.out("show0.html"));
+    EXPECT_TRUE(Contains(first, "<img src=\"a (2).jpg\"")) << first;
+    EXPECT_TRUE(Contains(first, "<link rel=\"prefetch\" href=\"a.jpg\" as=\"image\">")) << first;
+    EXPECT_TRUE(Contains(ReadFile(run.out("show1.html")), "<img src=\"a.jpg\""));
     EXPECT_EQ(test::ListFolder(run.out()),
               (std::vector<std::string>{"a (2).jpg", "a.jpg", "show0.html", "show1.html",
-                                        "show2.html", "sub"}));
+                                        "show2.html", "slideshow.js", "sub"}));
 }
 
 TEST(CopyTest, CopyingIsDecidedPerSlide) {
@@ -226,8 +229,7 @@ TEST(CopyTest, OnACaseFoldingFileSystemNoCopyLandsOnAnotherFile) {
     EXPECT_EQ(ReadFile(disk / "photos/\xC3\x89t\xC3\xA9.jpg"), "the user's photo");
     EXPECT_EQ(ReadFile(disk / "photos/\xC3\xA9t\xC3\xA9 (2).jpg"), "from 2019");
     // Pages are windows-1252: "\xE9" is the page's "é".
-    EXPECT_TRUE(Contains(ReadFile(disk / "photos/show1.html"),
-                         "src=\"" + disk / "photos/\xE9t\xE9 (2).jpg" + "\""));
+    EXPECT_TRUE(Contains(ReadFile(disk / "photos/show1.html"), "src=\"\xE9t\xE9 (2).jpg\""));
     EXPECT_EQ(ReadFile(disk / "show/\xC3\x89t\xC3\xA9.jpg"), "summer");
     EXPECT_EQ(ReadFile(disk / "show/\xC3\xA9t\xC3\xA9 (2).jpg"), "winter");
 }

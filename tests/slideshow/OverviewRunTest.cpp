@@ -12,7 +12,17 @@ namespace {
 using test::OverviewItem;
 using test::OverviewPage;
 using test::ReadFile;
-using test::RunFixture;
+
+// The overview belongs to today's pages.
+struct RunFixture : test::RunFixture {
+    RunFixture() { format = PageFormat::Today; }
+};
+
+// `number` padded to `width` digits.
+std::string Padded(std::size_t number, int width) {
+    const std::string digits = std::to_string(number);
+    return std::string(width - static_cast<int>(digits.size()), '0') + digits;
+}
 
 std::size_t Count(const std::string& text, const std::string& what) {
     std::size_t count = 0;
@@ -45,10 +55,10 @@ TEST(OverviewRunTest, ASmallRunWritesItsOverviewBeforeTheClosingPage) {
                               OverviewItem("show1.html", run.src("b&amp;c.png"), "b&amp;c.png") +
                               OverviewItem("show2.html", "", "party.avi");
     EXPECT_EQ(ReadFile(run.out("index.html")), OverviewPage("Overview", nav, items) + "\r\n");
-    EXPECT_EQ(ReadFile(run.out("show3.html")), test::kClosingPageWithOverview);
+    EXPECT_EQ(ReadFile(run.out("show3.html")), test::ClosingPageWithOverview("3", "0", "2"));
     EXPECT_EQ(test::ListFolder(run.out()),
               (std::vector<std::string>{"index.html", "show0.html", "show1.html", "show2.html",
-                                        "show3.html"}));
+                                        "show3.html", "slideshow.js"}));
     // The clip is no clip, and the media check says so before "DONE!".
     const std::vector<std::string> tail(run.log.lines.end() - 7, run.log.lines.end());
     EXPECT_EQ(tail, (std::vector<std::string>{
@@ -123,7 +133,9 @@ TEST(OverviewRunTest, AtMost500ThumbnailsAPageChainedLikeTheSlides) {
         }
         EXPECT_EQ(seen, c.files);
         EXPECT_EQ(pages.count("index" + std::to_string(c.pages.size()) + ".html"), 0U);
-        EXPECT_EQ(pages.at(slidePage(c.files)), test::kClosingPageWithOverview);
+        EXPECT_EQ(pages.at(slidePage(c.files)),
+                  test::ClosingPageWithOverview(Padded(c.files, width), Padded(0, width),
+                                                Padded(c.files - 1, width)));
         const auto overviewLines =
             std::count_if(run.log.lines.begin(), run.log.lines.end(),
                           [](const std::string& line) { return line.starts_with("Overview -> "); });
@@ -184,7 +196,9 @@ TEST(OverviewRunTest, AStoppedRunEndsItsOverviewWhereItsSlidesEnd) {
         const int width = c.files > 99 ? 3 : 1;
         std::string closing = std::to_string(c.stopAfter);
         closing = "show" + std::string(width - closing.size(), '0') + closing + ".html";
-        EXPECT_EQ(pages.at(closing), test::kClosingPageWithOverview);
+        EXPECT_EQ(pages.at(closing),
+                  test::ClosingPageWithOverview(Padded(c.stopAfter, width), Padded(0, width),
+                                                Padded(c.stopAfter - 1, width)));
         for (const std::string& name : c.overview) {
             EXPECT_EQ(pages.count(name), 1U) << name;
         }
@@ -197,7 +211,7 @@ TEST(OverviewRunTest, AStoppedRunEndsItsOverviewWhereItsSlidesEnd) {
 // Without the option nothing is read or written differently but the one check box; with it,
 // classic pages keep their bytes, the closing page included.
 TEST(OverviewRunTest, SlidePagesAreTheSameBytesWithAndWithoutIt) {
-    for (const PageFormat format : {PageFormat::Classic, PageFormat::WithVideoFallback}) {
+    for (const PageFormat format : {PageFormat::Classic, PageFormat::Today}) {
         std::map<std::string, std::string> without;
         for (const int overview : {0, 1}) {
             RunFixture run;
@@ -217,7 +231,9 @@ TEST(OverviewRunTest, SlidePagesAreTheSameBytesWithAndWithoutIt) {
             }
             if (overview == 0) {
                 EXPECT_EQ(pages.count("index.html"), 0U);
-                EXPECT_EQ(pages.at("show3.html"), test::kClosingPage);
+                EXPECT_EQ(pages.at("show3.html"), format == PageFormat::Classic
+                                                      ? test::kClosingPage
+                                                      : test::TodayClosingPage("3", "0", "2"));
                 without = pages;
                 continue;
             }
@@ -226,7 +242,7 @@ TEST(OverviewRunTest, SlidePagesAreTheSameBytesWithAndWithoutIt) {
             if (format == PageFormat::Classic) {
                 EXPECT_EQ(pages, without);
             } else {
-                EXPECT_EQ(pages.at("show3.html"), test::kClosingPageWithOverview);
+                EXPECT_EQ(pages.at("show3.html"), test::ClosingPageWithOverview("3", "0", "2"));
                 pages.erase("show3.html");
                 without.erase("show3.html");
                 EXPECT_EQ(pages, without);

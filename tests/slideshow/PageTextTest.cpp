@@ -44,7 +44,7 @@ struct PageCase {
 
 // Writes the page the way a run does and reads the whole file back.
 std::string WrittenPage(const Slide& slide, FakeSettings& settings,
-                        PageFormat format = PageFormat::WithVideoFallback) {
+                        PageFormat format = PageFormat::Classic) {
     TempDir dir;
     WritePage(dir / "show.html", SlidePageText(slide, settings, format));
     return test::ReadFile(dir / "show.html");
@@ -115,11 +115,9 @@ TEST(PageTextTest, PictureSlidePages) {
     }
 }
 
-std::string VideoPage(const std::string& head, const std::string& size, const std::string& caption,
-                      const std::string& fallback = "") {
-    const std::string block =
-        fallback.empty() ? test::PlayerBlock(size, test::kPics + "party.avi")
-                         : test::PlayerBlockWithFallback(size, test::kPics + "party.avi", fallback);
+std::string VideoPage(const std::string& head, const std::string& size,
+                      const std::string& caption) {
+    const std::string block = test::PlayerBlock(size, test::kPics + "party.avi");
     return kHead + head + "<title>Slide 3 of 5 - party.avi</title></head>\r\n" +
            "<body bgcolor=FFFFFF><SCRIPT LANGUAGE=\"VBScript\">\r\n<!--\r\n"
            "Sub MediaPlayer1_EndOfStream(Result)\r\nWindow.location.href = \"show3.html\"\r\n"
@@ -151,39 +149,6 @@ TEST(PageTextTest, ClassicVideoSlidePages) {
         const std::string path = test::kPics + "party.avi";
         const Slide slide{3, 5, path, "3", c.sizeAttributes};
         EXPECT_EQ(WrittenPage(slide, settings, PageFormat::Classic), c.expected) << c.what;
-    }
-}
-
-// The classic page with the HTML5 player just before the object's end tag; the player waits
-// as long as a picture page would when a clip cannot play.
-TEST(PageTextTest, VideoSlidePagesWithTheFallback) {
-    const std::string caption = "<BR><CENTER><B>party.avi</B></CENTER>";
-    const auto fallback = [](const char* wait) {
-        return test::VideoFallback(test::kPics + "party.avi", "party.avi", "3", wait);
-    };
-    const std::vector<PageCase> cases = {
-        {"worked example", [](FakeSettings&) {}, " width=100%",
-         VideoPage(kTrans, "0", caption, fallback("12"))},
-        {"no automatic switch: the note waits for a click",
-         [](FakeSettings& s) { s.Set(CheckBox::chkAutoMove, 0); }, "",
-         VideoPage(kTrans, "0", caption, fallback(nullptr))},
-        {"the time as typed, escaped as an attribute value",
-         [](FakeSettings& s) { s.Set(TextField::txtRotationDuration, " 5\"&<x>"); }, "",
-         VideoPage(kTrans, "0", caption, fallback(" 5&quot;&amp;&lt;x&gt;"))},
-        {"no transition, no caption, half the screen",
-         [](FakeSettings& s) {
-             s.Set(CheckBox::chkUseTrans, 0);
-             s.Set(CheckBox::chkIncludeFilenameInSlide, 0);
-             s.mediaSize = 7;
-         },
-         "", VideoPage("", "7", "", fallback("12"))},
-    };
-    for (const auto& c : cases) {
-        FakeSettings settings = ExampleSettings();
-        c.change(settings);
-        const std::string path = test::kPics + "party.avi";
-        const Slide slide{3, 5, path, "3", c.sizeAttributes};
-        EXPECT_EQ(WrittenPage(slide, settings), c.expected) << c.what;
     }
 }
 
@@ -226,12 +191,14 @@ TEST(PageTextTest, MediaKindByExtensionInAnyCase) {
 }
 
 TEST(PageTextTest, ReadsEachSettingOnlyWhereThePageUsesIt) {
-    FakeSettings picture;
-    SlidePageText(Slide{1, 1, "/p/a.jpg", "1", ""}, picture);
-    EXPECT_EQ(picture.reads,
-              (std::vector<std::string>{"chkAutoMove", "txtRotationDuration", "chkUseTrans",
-                                        "txtTransitionDuration", "txtBGColor", "txtBorderSize",
-                                        "chkIncludeFilenameInSlide"}));
+    for (const PageFormat format : {PageFormat::Classic, PageFormat::Today}) {
+        FakeSettings picture;
+        SlidePageText(Slide{1, 1, "/p/a.jpg", "1", ""}, picture, format);
+        EXPECT_EQ(picture.reads,
+                  (std::vector<std::string>{"chkAutoMove", "txtRotationDuration", "chkUseTrans",
+                                            "txtTransitionDuration", "txtBGColor", "txtBorderSize",
+                                            "chkIncludeFilenameInSlide"}));
+    }
 
     FakeSettings video;
     video.Set(CheckBox::chkUseTrans, 0);
@@ -239,10 +206,11 @@ TEST(PageTextTest, ReadsEachSettingOnlyWhereThePageUsesIt) {
     EXPECT_EQ(video.reads, (std::vector<std::string>{"chkAutoMove", "chkUseTrans", "txtBGColor",
                                                      "cmbMediaSize", "chkIncludeFilenameInSlide"}));
 
-    FakeSettings fallback;
-    fallback.Set(CheckBox::chkUseTrans, 0);
-    SlidePageText(Slide{1, 1, "/p/a.mov", "1", ""}, fallback);
-    EXPECT_EQ(fallback.reads,
+    // Today's video page waits as long as a picture when its clip cannot play.
+    FakeSettings today;
+    today.Set(CheckBox::chkUseTrans, 0);
+    SlidePageText(Slide{1, 1, "/p/a.mov", "1", ""}, today);
+    EXPECT_EQ(today.reads,
               (std::vector<std::string>{"chkAutoMove", "chkUseTrans", "txtBGColor", "cmbMediaSize",
                                         "txtRotationDuration", "chkIncludeFilenameInSlide"}));
     FakeSettings noSwitch;
@@ -272,22 +240,9 @@ TEST(PageTextTest, FileNamesCannotLeaveTheirPlaceInThePage) {
     FakeSettings video;
     video.Set(CheckBox::chkUseTrans, 0);
     const std::string clip = test::Joined("/p/a\"<&>.avi");
-    const std::string page = WrittenPage(Slide{1, 1, clip, "1", ""}, video);
+    const std::string page = WrittenPage(Slide{1, 1, clip, "1", ""}, video, PageFormat::Classic);
     EXPECT_NE(page.find("<PARAM NAME=\"Filename\" VALUE=\"" + test::Joined("/p/") +
                         "a&quot;&lt;&amp;&gt;.avi\">"),
-              std::string::npos);
-
-    // The fallback's address is a picture address, its text a name.
-    FakeSettings noSwitch;
-    noSwitch.Set(CheckBox::chkUseTrans, 0);
-    noSwitch.Set(CheckBox::chkAutoMove, 0);
-    const std::string clipPath = test::Joined("/p/") + "x\" onerror=\"alert(1)<b>&#1?%.mov";
-    const std::string clipText = "x&quot; onerror=&quot;alert(1)&lt;b&gt;&amp;#1?%.mov";
-    const std::string clipAddress =
-        test::Joined("/p/") + "x&quot; onerror=&quot;alert(1)&lt;b&gt;&amp;%231%3F%25.mov";
-    const std::string withFallback = WrittenPage(Slide{1, 1, clipPath, "1", ""}, noSwitch);
-    EXPECT_NE(withFallback.find(test::VideoFallback(clipAddress, clipText, "1", nullptr) +
-                                "</OBJECT></p></body></html>\r\n"),
               std::string::npos);
 }
 

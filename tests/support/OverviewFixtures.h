@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/PageFixtures.h"
+
 #include <string>
 
 namespace vistrelle::test {
@@ -51,11 +53,13 @@ inline std::string OverviewItem(const std::string& page, const std::string& addr
     return "<li><a href=\"" + page + "\">" + frame + "<span>" + name + "</span></a></li>\r\n";
 }
 
-// The closing page of a run with an overview.
-inline const std::string kClosingPageWithOverview =
-    "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
-    "charset=windows-1252\"><title>END OF SLIDESHOW</title></head>\r\n"
-    "<body><p>You have reached the end of the slideshow.</P><p><a "
-    "href=\"index.html\">Overview</a></p></body></html>\r\n";
+// Today's closing page of a run with an overview: "Start again", then the overview's link.
+// Numbers are padded as the page names are.
+inline std::string ClosingPageWithOverview(const std::string& own, const std::string& first,
+                                           const std::string& previous) {
+    std::string page = TodayClosingPage(own, first, previous);
+    page.insert(page.rfind("</body>"), "<p><a href=\"index.html\">Overview</a></p>");
+    return page;
+}
 
 } // namespace vistrelle::test

@@ -69,60 +69,115 @@ inline std::string PlayerBlock(const std::string& size, const std::string& file)
            PlayerParams(size, file) + "\r\n</OBJECT>";
 }
 
-// The HTML5 player that default pages put just before the player object's end tag.
-// `address` and `name` as the page writes them (escaped); `wait` is the data-wait value, or
-// null when picture pages do not switch on by themselves.
-inline std::string VideoFallback(const std::string& address, const std::string& name,
-                                 const std::string& next, const char* wait) {
-    const std::string waitAttribute = wait ? std::string(" data-wait=\"") + wait + "\"" : "";
-    return "<video id=\"VideoFallback\" src=\"" + address +
-           "\" controls preload=\"none\" style=\"max-width:100%\"></video>"
-           "<div id=\"VideoNote\" style=\"display:none\"" +
-           waitAttribute + ">This browser cannot play <a href=\"" + address + "\">" + name +
-           "</a>. Open it in a media player, or go on to the <a href=\"show" + next +
-           ".html\">next slide</a>.</div>"
-           "<script>(function () {"
-           "var video = document.getElementById(\"VideoFallback\");"
-           "var note = document.getElementById(\"VideoNote\");"
-           "if (!video || !note || !video.play || !window.addEventListener) return;"
-           "var links = note.getElementsByTagName(\"a\");"
-           "var next = links[links.length - 1];"
-           "var failed = false;"
-           "var started = false;"
-           "function fail() {"
-           "if (failed) return;"
-           "failed = true;"
-           "note.style.display = \"\";"
-           "var wait = note.getAttribute(\"data-wait\");"
-           "if (wait === null) return;"
-           "var refresh = document.createElement(\"meta\");"
-           "refresh.httpEquiv = \"refresh\";"
-           "refresh.content = wait + \"; URL=\" + next.getAttribute(\"href\");"
-           "document.getElementsByTagName(\"head\")[0].appendChild(refresh);"
-           "}"
-           "video.addEventListener(\"ended\", function () { location.href = next.href; });"
-           "video.addEventListener(\"error\", fail);"
-           "function start() {"
-           "if (started || !video.getClientRects().length) return;"
-           "started = true;"
-           "var playing = video.play();"
-           "if (!playing) return;"
-           "playing.catch(function (error) {"
-           "if (error.name !== \"NotAllowedError\") { fail(); return; }"
-           "video.muted = true;"
-           "video.play().catch(fail);"
-           "});"
-           "}"
-           "window.addEventListener(\"load\", start);"
-           "if (window.ResizeObserver) new ResizeObserver(start).observe(video);"
-           "})();</script>";
+// Pages for today's browsers.
+inline const std::string kTodayHead =
+    "<!DOCTYPE html>\r\n<html lang=\"en\"><head><meta charset=\"windows-1252\"><meta "
+    "name=\"viewport\" content=\"width=device-width,initial-scale=1\">";
+
+// The style sheet's part that every slide page has.
+inline const std::string kTodayStyle =
+    "<style>html,body{height:100%;margin:0}"
+    "body{display:flex;flex-direction:column;font:16px/1.3 sans-serif}"
+    "main{flex:1 1 0;min-height:0;display:flex;flex-direction:column}"
+    ".slide{display:block;position:relative;flex:1 1 0;min-height:0}"
+    ".slide>img,.slide>video{position:absolute;inset:0;margin:auto;max-width:100%;"
+    "max-height:100%;box-sizing:border-box}"
+    ".name{margin:0;padding:.3em;text-align:center;font-weight:bold;overflow-wrap:anywhere}"
+    "a:focus-visible{outline:3px solid #06c;outline-offset:-3px}"
+    "@media (prefers-reduced-motion:no-preference){.fade{animation-name:fade}}"
+    "@keyframes fade{from{opacity:0}}";
+
+inline const std::string kTodayScript = "<script src=\"slideshow.js\" defer></script></head>\r\n";
+
+// One slide page of today's format. Numbers are the padded page numbers; texts are as the
+// page writes them (escaped); an empty `previous`, `nextMedia`, `wait` or `fade` leaves its
+// part out.
+struct TodaySlide {
+    int number = 1;
+    int count = 1;
+    std::string name;
+    std::string address;
+    std::string next = "1";
+    std::string previous;
+    std::string first = "0";
+    std::string closing = "1";
+    std::string nextMedia; // a picture's
+    std::string wait = "12";
+    std::string fade = "3";
+    std::string background = "FFFFFF";
+    std::string border = "0"; // pictures
+    std::string sizeRule;     // the style sheet's last rule
+    std::string scale;        // clips: data-scale
+    bool caption = false;
+};
+
+inline std::string TodayPage(const TodaySlide& p, bool video) {
+    std::string page = kTodayHead;
+    if (!video && !p.wait.empty()) {
+        page += "<noscript><meta http-equiv=\"refresh\" content=\"" + p.wait + "; URL=show" +
+                p.next + ".html\"></noscript>";
+    }
+    if (!p.fade.empty()) {
+        page += "<meta http-equiv=\"Page-Enter\" content=\"revealTrans(Duration=" + p.fade +
+                ".0,Transition=23)\">";
+    }
+    page += "<title>Slide " + std::to_string(p.number) + " of " + std::to_string(p.count) + " - " +
+            p.name + "</title>";
+    if (!p.previous.empty()) {
+        page += "<link rel=\"prev\" href=\"show" + p.previous + ".html\">";
+    }
+    page += "<link rel=\"next\" href=\"show" + p.next +
+            ".html\"><link rel=\"prefetch\" href=\"show" + p.next + ".html\">";
+    if (!p.nextMedia.empty()) {
+        page += "<link rel=\"prefetch\" href=\"" + p.nextMedia + "\" as=\"image\">";
+    }
+    page += kTodayStyle + p.sizeRule + "</style>" + kTodayScript + "<body bgcolor=\"" +
+            p.background + "\" data-first=\"show" + p.first + ".html\" data-last=\"show" +
+            p.closing + ".html\"";
+    if (!p.wait.empty()) {
+        page += " data-wait=\"" + p.wait + "\"";
+    }
+    page += "><main";
+    if (!p.fade.empty()) {
+        page += " class=\"fade\" style=\"animation-duration:" + p.fade + "s\"";
+    }
+    page += ">";
+    if (video) {
+        page += "<div class=\"slide\"" +
+                (p.scale.empty() ? "" : " data-scale=\"" + p.scale + "\"") + "><video src=\"" +
+                p.address +
+                "\" controls playsinline preload=\"auto\"></video><p class=\"note\" hidden>This "
+                "browser cannot play <a href=\"" +
+                p.address + "\">" + p.name +
+                "</a>. Open it in a media player, or go on to the <a href=\"show" + p.next +
+                ".html\">next slide</a>.</p></div>";
+    } else {
+        page += "<a class=\"slide\" href=\"show" + p.next +
+                ".html\" aria-label=\"Next slide\"><img src=\"" + p.address + "\" alt=\"" + p.name +
+                "\" border=\"" + p.border + "\"></a>";
+    }
+    if (p.caption) {
+        page += "<p class=\"name\">" + p.name + "</p>";
+    }
+    return page + "</main></body></html>\r\n";
 }
 
-// The player block with the fallback inside it, as default pages write it.
-inline std::string PlayerBlockWithFallback(const std::string& size, const std::string& file,
-                                           const std::string& fallback) {
-    const std::string block = PlayerBlock(size, file);
-    return block.substr(0, block.size() - 9) + fallback + "</OBJECT>";
+// A fitted picture's rule.
+inline const std::string kTodayFit = ".slide>img{width:100%;height:100%;object-fit:contain}";
+
+// The closing page of today's format; "Start again" when the run made a slide.
+inline std::string TodayClosingPage(const std::string& own, const std::string& first,
+                                    const std::string& previous) {
+    std::string page = kTodayHead + "<title>END OF SLIDESHOW</title>";
+    if (!previous.empty()) {
+        page += "<link rel=\"prev\" href=\"show" + previous + ".html\">";
+    }
+    page += kTodayScript + "<body data-first=\"show" + first + ".html\" data-last=\"show" + own +
+            ".html\"><p>You have reached the end of the slideshow.</p>";
+    if (!previous.empty()) {
+        page += "<p><a href=\"show" + first + ".html\">Start again</a></p>";
+    }
+    return page + "</body></html>\r\n";
 }
 
 } // namespace vistrelle::test

@@ -16,7 +16,8 @@ struct RunFixture {
     ScriptedYield yield;
     PinnedRandom random{PinnedRandom::Mode::Lower};
     FileTools files{random};
-    PageFormat format = PageFormat::WithVideoFallback;
+    // The classic bytes, which most run tests compare whole; a test of today's pages says so.
+    PageFormat format = PageFormat::Classic;
 
     RunFixture() {
         settings.Set(TextField::Text1, dir / "src");

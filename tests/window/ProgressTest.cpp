@@ -34,14 +34,16 @@ QStringList FollowChain(const QString& folder) {
     QStringList chain;
     std::set<QString> seen;
     QString page = QStringLiteral("show0.html");
-    static const QRegularExpression link(QStringLiteral("<a href=\"(show[0-9]+\\.html)\">"));
+    // Today's pages name the page they lead to in their rel="next" link.
+    static const QRegularExpression link(
+        QStringLiteral("<link rel=\"next\" href=\"(show[0-9]+\\.html)\">"));
     while (seen.insert(page).second) {
         chain << page;
         const QString text = ReadAll(folder + "/" + page);
         if (text.isEmpty()) {
             return chain << QStringLiteral("(missing)");
         }
-        if (text == QString::fromStdString(test::kClosingPage)) {
+        if (text.contains(QStringLiteral("<title>END OF SLIDESHOW</title>"))) {
             return chain;
         }
         const QRegularExpressionMatch match = link.match(text);

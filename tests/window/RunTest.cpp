@@ -55,24 +55,27 @@ struct Page {
     int count;
     std::string name;
     std::string path;
-    std::string next;
+    std::string
+        nextPath; // the next slide's file, fetched ahead; empty when the closing page is next
     std::string background = "FFFFFF";
     bool caption = false;
 };
 
-// A picture page with the window's starting settings, written out whole.
+// A picture page of today's format with the window's starting settings, written out whole.
 std::string PicturePage(const Page& p) {
-    std::string page = test::kHead + "<META HTTP-EQUIV=\"REFRESH\" CONTENT=\"12; URL=" + p.next +
-                       "\"><meta http-equiv=\"Page-Enter\" "
-                       "content=\"revealTrans(Duration=3.0,Transition=23)\"><title>Slide " +
-                       std::to_string(p.number) + " of " + std::to_string(p.count) + " - " +
-                       p.name + "</title></head>\r\n<body bgcolor=" + p.background +
-                       "><p><a href=\"" + p.next + "\"><img alt=\"" + p.name +
-                       "\" border=0 src=\"" + p.path + "\"  height=100%></a>";
-    if (p.caption) {
-        page += "<BR><CENTER><B>" + p.name + "</B></CENTER>";
-    }
-    return page + "</p></body></html>\r\n";
+    test::TodaySlide slide;
+    slide.number = p.number;
+    slide.count = p.count;
+    slide.name = p.name;
+    slide.address = p.path;
+    slide.next = std::to_string(p.number);
+    slide.previous = p.number > 1 ? std::to_string(p.number - 2) : "";
+    slide.closing = std::to_string(p.count);
+    slide.nextMedia = p.nextPath;
+    slide.background = p.background;
+    slide.sizeRule = test::kTodayFit;
+    slide.caption = p.caption;
+    return test::TodayPage(slide, false);
 }
 
 std::vector<std::string> Reversed(std::vector<std::string> lines) {
@@ -122,8 +125,8 @@ private:
     }
 
 private slots:
-    // The window always writes the HTML5 player into video pages, and finds today's formats
-    // only with their box ticked.
+    // The window writes the pages for today's browsers, whose video pages play the clip in an
+    // HTML5 player, and finds today's formats only with their box ticked.
     void videoPagesHoldTheFallbackAndTodaysFormatsAreAskedFor() {
         Folders f;
         f.Write("src/clip.mov");
@@ -133,15 +136,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
         SetFolders(h, f.Path("src"), f.Path("out"));
         QVERIFY(ClickAndWait(h));
-        QCOMPARE(f.List("out"), QStringList({"show0.html", "show1.html"}));
+        QCOMPARE(f.List("out"), QStringList({"show0.html", "show1.html", "slideshow.js"}));
         const std::string page = Folders::Read(f.Path("out/show0.html"));
-        QVERIFY(page.find("<video id=\"VideoFallback\" src=\"" + f.Path("src/clip.mov") + "\"") !=
-                std::string::npos);
-        QVERIFY(page.find("</script></OBJECT>") != std::string::npos);
+        QVERIFY(page.find("<video src=\"" + f.Path("src/clip.mov") + "\"") != std::string::npos);
+        QVERIFY(page.find("<script src=\"slideshow.js\" defer></script>") != std::string::npos);
 
         Box(h, "chkModernFormats")->setChecked(true);
         QVERIFY(ClickAndWait(h));
-        QCOMPARE(f.List("out"), QStringList({"show0.html", "show1.html", "show2.html"}));
+        QCOMPARE(f.List("out"),
+                 QStringList({"show0.html", "show1.html", "show2.html", "slideshow.js"}));
         QVERIFY(Folders::Read(f.Path("out/show1.html")).find("phone.mp4</title>") !=
                 std::string::npos);
     }
@@ -158,12 +161,13 @@ private slots:
         h.Open().show();
         QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
         SetFolders(h, "src", "relout");
-        Box(h, "chkCopyImages")->setChecked(true);
         const bool finished = ClickAndWait(h);
         QDir::setCurrent(previous);
         QVERIFY(finished);
+        // The picture lies outside the output folder, so the page names it by the joined path
+        // (a copy inside it would be named relatively, as the folder may move).
         const std::string page = Folders::Read(f.Path("relout/show0.html"));
-        QVERIFY2(page.find("src=\"" + f.Path("relout/a1.png") + "\"") != std::string::npos,
+        QVERIFY2(page.find("src=\"" + f.Path("src/a1.png") + "\"") != std::string::npos,
                  page.c_str());
         QCOMPARE(h.Tag(), QString::fromStdString(f.Path("relout/show0.html")));
     }
@@ -199,15 +203,15 @@ private slots:
         QCOMPARE(h.Tag(), QString::fromStdString(f.Path("out/show0.html")));
         const auto first = Reversed(RunLog(f.Path("src"), {"b.gif", "c.jpg", "a.png"}));
         QCOMPARE(h.Lines(), first);
-        QCOMPARE(f.List("out"),
-                 QStringList({"show0.html", "show1.html", "show2.html", "show3.html"}));
+        QCOMPARE(f.List("out"), QStringList({"show0.html", "show1.html", "show2.html", "show3.html",
+                                             "slideshow.js"}));
         const std::string names[] = {"b.gif", "c.jpg", "a.png"};
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(Folders::Read(f.Path("out/show" + std::to_string(i) + ".html")),
                      PicturePage({i + 1, 3, names[i], f.Path("src/" + names[i]),
-                                  "show" + std::to_string(i + 1) + ".html"}));
+                                  i < 2 ? f.Path("src/" + names[i + 1]) : ""}));
         }
-        QCOMPARE(Folders::Read(f.Path("out/show3.html")), test::kClosingPage);
+        QCOMPARE(Folders::Read(f.Path("out/show3.html")), test::TodayClosingPage("3", "0", "2"));
 
         // A second run, from other folders: its lines go above the first run's, and "START
         // IT" opens the first run's page until the second one is done.
@@ -307,7 +311,7 @@ private slots:
         const std::string names[] = {"b.gif", "c.jpg", "a.png"};
         for (int i = 0; i < 3; ++i) {
             Page page{i + 1, 3, names[i], f.Path("src/" + names[i]),
-                      "show" + std::to_string(i + 1) + ".html"};
+                      i < 2 ? f.Path("src/" + names[i + 1]) : ""};
             if (i > 0) {
                 page.background = "000000";
                 page.caption = true;
@@ -397,10 +401,10 @@ private slots:
         QVERIFY(finished.wait(60000));
         QTRY_VERIFY(!h.window->isVisible());
         // The page written before stays whole, and the page it leads to closes the show.
-        QCOMPARE(f.List("out"), (QStringList{"show0.html", "show1.html"}));
+        QCOMPARE(f.List("out"), (QStringList{"show0.html", "show1.html", "slideshow.js"}));
         QCOMPARE(Folders::Read(f.Path("out/show0.html")),
-                 PicturePage({1, 3, "b.gif", f.Path("src/b.gif"), "show1.html"}));
-        QCOMPARE(Folders::Read(f.Path("out/show1.html")), test::kClosingPage);
+                 PicturePage({1, 3, "b.gif", f.Path("src/b.gif"), f.Path("src/c.jpg")}));
+        QCOMPARE(Folders::Read(f.Path("out/show1.html")), test::TodayClosingPage("1", "0", "0"));
         QCOMPARE(h.Tag(), QString());
         QVERIFY(h.ending.empty());
     }
@@ -472,9 +476,9 @@ private slots:
         QVERIFY(!Button(h, "Command2")->isEnabled());
         QCOMPARE(h.Tag(), QString());
         QCOMPARE(h.Lines().front(), std::string("c.jpg -> show1.html"));
-        QCOMPARE(f.List("out"), QStringList({"show0.html", "show1.html"}));
+        QCOMPARE(f.List("out"), QStringList({"show0.html", "show1.html", "slideshow.js"}));
         QCOMPARE(Folders::Read(f.Path("out/show0.html")),
-                 PicturePage({1, 3, "b.gif", f.Path("src/b.gif"), "show1.html"}));
+                 PicturePage({1, 3, "b.gif", f.Path("src/b.gif"), f.Path("src/c.jpg")}));
     }
 };
 

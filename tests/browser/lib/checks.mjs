@@ -9,8 +9,10 @@ export const closingText = 'You have reached the end of the slideshow.';
 // show<k>.html padded to the run's width, its title is "Slide i of n - name", the picture
 // loaded and is one fixture's own (known by its size), the alternative text and the caption
 // (when `caption`) name the same file, the picture links to the next page, and every fixture
-// is shown exactly once. Returns [fixture, shown name] per slide for the caller's name checks.
-export function checkWalk(states, fixtures, output, { caption }) {
+// is shown exactly once. Classic picture pages hold no script; today's (the default) hold the
+// show's one script file and no other. Returns [fixture, shown name] per slide for the
+// caller's name checks.
+export function checkWalk(states, fixtures, output, { caption, classic = false }) {
     const n = fixtures.length;
     const width = String(n).length;
     assert.equal(states.length, n + 1, `${n} slides and the closing page`);
@@ -40,13 +42,13 @@ export function checkWalk(states, fixtures, output, { caption }) {
         } else {
             assert.equal(state.caption, null, `${where}: caption not asked for`);
         }
-        assert.deepEqual(state.scripts, [], `${where}: a picture page holds no script`);
+        assert.deepEqual(state.scripts, classic ? [] : ['slideshow.js'], `${where}: its scripts`);
         slides.push([fixture, name]);
     });
     const last = states[n];
     assert.equal(last.url, pageUrl(output, n, width), 'closing page address');
     assert.equal(last.title, closingTitle);
-    assert.equal(last.text.trim(), closingText);
+    assert.equal(last.text.trim(), classic ? closingText : `${closingText}\n\nStart again`);
     assert.equal(shown.size, n, 'every file shown');
     return slides;
 }

@@ -6,7 +6,8 @@ export const closingTitle = 'END OF SLIDESHOW';
 export function pageState(page) {
     return page.evaluate(() => {
         const img = document.querySelector('img');
-        const caption = document.querySelector('center > b');
+        // The classic caption, or today's.
+        const caption = document.querySelector('center > b, p.name');
         const visible = (element) => {
             const box = element.getBoundingClientRect();
             return box.width > 0 && box.height > 0;
@@ -27,7 +28,12 @@ export function pageState(page) {
                 visible: visible(img),
             },
             caption: caption && { text: caption.textContent, visible: visible(caption) },
-            scripts: [...document.scripts].map((s) => s.getAttribute('language') ?? s.type),
+            // A classic page's scripts by language; today's by their address.
+            scripts: [...document.scripts].map((s) =>
+                s.getAttribute('language') ?? s.getAttribute('src') ?? s.type),
+            // Every attribute name on the page, for the checks that a name made none.
+            attributeNames: [...new Set([...document.querySelectorAll('*')]
+                .flatMap((e) => e.getAttributeNames()))].sort(),
             elements: [...document.querySelectorAll('*')].map((e) => e.localName),
             text: document.body.innerText,
         };

@@ -1,0 +1,292 @@
+#include "slideshow/ShowScript.h"
+
+namespace vistrelle {
+
+namespace {
+
+// What a slide does in a browser that runs scripts. The page's state is kept on the html
+// element for whoever wants to see it (data-show: "moving", "paused" or "still"; data-clip:
+// "playing", "muted", "note" or "missing"; data-wake: whether the screen is held on).
+// - Moving on: after data-wait seconds, read as a refresh reads its time; a clip instead at
+//   its end. The next picture is decoded before the move, so the next page finds it ready.
+// - Back: every slide marks its own history entry as paused at once (history.state is read
+//   first), so a slide that is come back to, by Back or from the back-forward cache, stays
+//   until the person moves on; a fresh visit has no state and moves on.
+// - A person's move (a click, a key, a swipe) is a navigation with their activation, which
+//   lets the next clip start with sound where the browser allows it.
+// - A clip: sound first; when the browser refuses, muted, with a control that turns sound on.
+//   A clip that cannot play (an error, or no picture once its data is known) hides its player
+//   and shows the note, which says so or, when the file cannot be read at all, that it was not
+//   found; the note moves on after data-wait as a picture does.
+constexpr std::string_view kScript = R"js((function () {
+"use strict";
+var root = document.documentElement;
+var body = document.body;
+if (!body || !window.addEventListener || !document.querySelector) return;
+function noop() {}
+function linkTo(rel) {
+  var link = document.querySelector("link[rel=" + rel + "]");
+  return link ? link.href : null;
+}
+var next = linkTo("next");
+var prev = linkTo("prev");
+var first = body.getAttribute("data-first");
+var last = body.getAttribute("data-last");
+var wait = seconds(body.getAttribute("data-wait"));
+var video = document.querySelector(".slide > video");
+var note = document.querySelector(".note");
+var picture = document.querySelector(".slide > img");
+var ahead = document.querySelector("link[rel=prefetch][as=image]");
+var paused = false;
+var leaving = false;
+var failed = false;
+var timer = null;
+var lock = null;
+var ready = Promise.resolve();
+try {
+  paused = !!(history.state && history.state.vistrellePaused);
+  history.replaceState({ vistrellePaused: true }, "");
+} catch (e) {}
+
+// As a browser reads the time of a refresh: the digits after any white space.
+function seconds(text) {
+  var match = text === null ? null : /^[\t\n\f\r ]*([0-9]+)/.exec(text);
+  return match ? Number(match[1]) : null;
+}
+function moves() {
+  return wait !== null && (!video || failed) || (!!video && !failed);
+}
+function report() {
+  root.setAttribute("data-show", !moves() ? "still" : paused ? "paused" : "moving");
+  mark.hidden = !paused || !moves();
+  button.textContent = paused ? "Play" : "Pause";
+  button.setAttribute("aria-label", paused ? "Play the show" : "Pause the show");
+  ui.hidden = !moves();
+  holdScreen(moves() && !paused && !leaving);
+}
+function go(address) {
+  if (!address || leaving) return;
+  leaving = true;
+  clearTimeout(timer);
+  holdScreen(false);
+  location.href = address;
+}
+function arm() {
+  clearTimeout(timer);
+  timer = null;
+  if (!paused && !leaving && wait !== null && (!video || failed)) {
+    timer = setTimeout(function () {
+      ready.then(function () { go(next); }, function () { go(next); });
+    }, wait * 1000);
+  }
+  report();
+}
+function setPaused(on) {
+  paused = on;
+  if (video && !failed) {
+    if (on) video.pause(); else start();
+  }
+  arm();
+}
+
+// The pause control and the mark; the control shows while a pointer moves or the keyboard
+// is used.
+var style = document.createElement("style");
+style.textContent =
+  "#ui{position:fixed;left:.5em;bottom:.5em;opacity:0}" +
+  ".ui #ui,#ui:focus-within{opacity:1}" +
+  "#mark{position:fixed;right:.5em;top:.5em}" +
+  "#ui button,#mark,#sound,.note{font:inherit;padding:.3em .6em;border-radius:.3em;border:0;" +
+  "background:#000c;color:#fff}" +
+  "button:focus-visible{outline:3px solid #06c;box-shadow:0 0 0 5px #fff}" +
+  ".note{position:absolute;inset:0;margin:auto;height:fit-content;max-width:30em}" +
+  ".note a{color:#9cf}" +
+  "#sound{position:absolute;left:50%;bottom:.5em;transform:translateX(-50%)}";
+document.head.appendChild(style);
+var ui = document.createElement("div");
+ui.id = "ui";
+var button = document.createElement("button");
+button.type = "button";
+ui.appendChild(button);
+var mark = document.createElement("div");
+mark.id = "mark";
+mark.setAttribute("role", "status");
+mark.textContent = "Paused";
+body.appendChild(ui);
+body.appendChild(mark);
+button.addEventListener("click", function () { setPaused(!paused); });
+var uiTimer = null;
+function showControls() {
+  root.classList.add("ui");
+  clearTimeout(uiTimer);
+  uiTimer = setTimeout(function () { root.classList.remove("ui"); }, 3000);
+}
+document.addEventListener("pointermove", showControls);
+
+// The screen stays on while the show moves on by itself.
+function holdScreen(want) {
+  root.setAttribute("data-wake", want ? "on" : "off");
+  if (!want) {
+    if (lock) lock.release().catch(noop);
+    lock = null;
+    return;
+  }
+  if (lock || !navigator.wakeLock || document.visibilityState !== "visible") return;
+  navigator.wakeLock.request("screen").then(function (held) {
+    if (root.getAttribute("data-wake") === "on" && !lock) lock = held;
+    else held.release().catch(noop);
+  }, noop);
+}
+document.addEventListener("visibilitychange", function () {
+  lock = null;
+  report();
+});
+window.addEventListener("pageshow", function (event) {
+  if (!event.persisted) return;
+  leaving = false;
+  setPaused(true);
+});
+
+function toggleFullscreen() {
+  if (document.fullscreenElement) {
+    document.exitFullscreen().catch(noop);
+  } else if (root.requestFullscreen) {
+    root.requestFullscreen().catch(noop);
+  }
+}
+document.addEventListener("keydown", function (event) {
+  if (event.defaultPrevented || event.altKey || event.ctrlKey || event.metaKey) return;
+  var target = event.target;
+  var control = target && target.closest ? target.closest("button, video, a") : null;
+  switch (event.key) {
+    case "ArrowRight": case "PageDown": go(next); break;
+    case "ArrowLeft": case "PageUp": go(prev); break;
+    case "Home": go(first); break;
+    case "End": go(last); break;
+    case " ": case "Spacebar":
+      if (control && control.localName !== "a") return;
+      setPaused(!paused);
+      break;
+    case "p": case "P": setPaused(!paused); break;
+    case "f": case "F": toggleFullscreen(); break;
+    case "Escape":
+      if (document.fullscreenElement) return;
+      setPaused(true);
+      break;
+    case "Tab": showControls(); return;
+    default: return;
+  }
+  event.preventDefault();
+});
+document.addEventListener("click", function (event) {
+  var link = event.target && event.target.closest ? event.target.closest("a[href]") : null;
+  if (link && link.href === next && event.button === 0 && !event.ctrlKey && !event.shiftKey &&
+      !event.metaKey && !event.altKey) {
+    event.preventDefault();
+    go(next);
+  }
+});
+var touch = null;
+document.addEventListener("touchstart", function (event) {
+  touch = event.touches.length === 1 ?
+    { x: event.touches[0].clientX, y: event.touches[0].clientY } : null;
+}, { passive: true });
+document.addEventListener("touchend", function (event) {
+  if (!touch || !event.changedTouches.length) return;
+  var dx = event.changedTouches[0].clientX - touch.x;
+  var dy = event.changedTouches[0].clientY - touch.y;
+  touch = null;
+  if (Math.abs(dx) >= 50 && Math.abs(dx) > 2 * Math.abs(dy)) go(dx < 0 ? next : prev);
+}, { passive: true });
+
+if (ahead && window.Image) {
+  var image = new Image();
+  image.src = ahead.href;
+  if (image.decode) ready = image.decode();
+}
+
+// Clips.
+function setClip(state) {
+  if (failed && state !== "note" && state !== "missing") return;
+  root.setAttribute("data-clip", state);
+}
+function fail(missing) {
+  if (failed) return;
+  failed = true;
+  video.pause();
+  video.hidden = true;
+  if (sound) sound.hidden = true;
+  if (missing) {
+    var links = note.getElementsByTagName("a");
+    var name = links[0].textContent;
+    var onward = links[links.length - 1];
+    note.textContent = "";
+    note.append("The file " + name + " was not found. Go on to the ", onward, ".");
+  }
+  note.hidden = false;
+  setClip(missing ? "missing" : "note");
+  arm();
+}
+// A file that can be read at all loads as a plain fetch, where a missing one fails.
+function failAfterLooking() {
+  if (failed) return;
+  var look = document.createElement("link");
+  look.rel = "preload";
+  look.as = "fetch";
+  look.href = video.getAttribute("src");
+  look.onload = function () { look.remove(); fail(false); };
+  look.onerror = function () { look.remove(); fail(true); };
+  document.head.appendChild(look);
+}
+var sound = null;
+function start() {
+  if (failed || paused) return;
+  var playing = video.play();
+  if (!playing) return;
+  playing.then(function () {
+    setClip(video.muted ? "muted" : "playing");
+  }, function (error) {
+    if (error.name !== "NotAllowedError" || video.muted) return;
+    video.muted = true;
+    offerSound();
+    start();
+  });
+}
+function offerSound() {
+  if (sound) return;
+  sound = document.createElement("button");
+  sound.type = "button";
+  sound.id = "sound";
+  sound.textContent = "Sound is off \u2014 click for sound";
+  sound.addEventListener("click", function () {
+    video.muted = false;
+    sound.hidden = true;
+    setClip("playing");
+    if (!paused) start();
+  });
+  video.parentNode.appendChild(sound);
+}
+if (video) {
+  var scale = Number(video.parentNode.getAttribute("data-scale"));
+  video.addEventListener("loadedmetadata", function () {
+    if (scale && video.videoWidth) video.style.width = video.videoWidth * scale + "px";
+  });
+  video.addEventListener("loadeddata", function () {
+    if (!video.videoWidth) fail(false);
+  });
+  video.addEventListener("error", failAfterLooking);
+  video.addEventListener("ended", function () { go(next); });
+  if (video.error) failAfterLooking();
+  else start();
+}
+arm();
+})();
+)js";
+
+} // namespace
+
+std::string_view ShowScriptText() {
+    return kScript;
+}
+
+} // namespace vistrelle
