@@ -77,7 +77,7 @@ TEST(LongNameTest, ANameLongerInBytesThanTheTargetTakesIsCopiedShortened) {
     const std::string kept = stem.substr(0, 250) + ".jpg"; // 125 letters, whole
     EXPECT_EQ(test::ReadFile(out / ("show/" + kept)), "a long name");
     EXPECT_EQ(test::ListFolder(out / "show"),
-              (std::vector<std::string>{"show0.html", "show1.html", kept}));
+              (std::vector<std::string>{"show0.html", "show1.html", "slideshow.js", kept}));
 }
 
 INSTANTIATE_TEST_SUITE_P(FuseDisks, CaseBlindTest, testing::Values(Kind::ExFat, Kind::Fat),
