@@ -76,7 +76,7 @@ function arm() {
   timer = null;
   if (!paused && !leaving && wait !== null && (!video || failed)) {
     timer = setTimeout(function () {
-      ready.then(function () { go(next); }, function () { go(next); });
+      ready.then(function () { go(next); });
     }, wait * 1000);
   }
   report();
@@ -202,7 +202,8 @@ document.addEventListener("touchend", function (event) {
 if (ahead && window.Image) {
   var image = new Image();
   image.src = ahead.href;
-  if (image.decode) ready = image.decode();
+  // A picture that cannot be decoded shows its own failure on its own page.
+  if (image.decode) ready = image.decode().catch(noop);
 }
 
 // Clips.

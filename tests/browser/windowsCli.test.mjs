@@ -58,6 +58,7 @@ inEachBrowser(
                     'show2.html',
                     'show3.html',
                     'show4.html',
+                    'slideshow.js',
                 ]);
                 // The pages carry the paths with Windows' separator, not escaped.
                 const second = readFileSync(path.join(output, 'show2.html'), 'latin1');

@@ -158,12 +158,13 @@ TEST(TodayPageTest, VideoPagesSizeTheirPlayerByTheMediaSize) {
     FakeSettings settings;
     settings.Set(CheckBox::chkAutoMove, 0);
     settings.Set(CheckBox::chkUseTrans, 0);
+    const std::string path = test::Joined("/p/a.mov");
     TodaySlide expected;
     expected.name = "a.mov";
-    expected.address = "/p/a.mov";
+    expected.address = path;
     expected.wait = "";
     expected.fade = "";
-    EXPECT_EQ(Written(SlidePageText(Slide{1, 1, "/p/a.mov", "1", "", "", "0", "1", ""}, settings)),
+    EXPECT_EQ(Written(SlidePageText(Slide{1, 1, path, "1", "", "", "0", "1", ""}, settings)),
               test::TodayPage(expected, true));
 }
 
