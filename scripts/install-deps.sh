@@ -17,10 +17,12 @@ packages=(
     "clang-format-14|clang-format"
     "clang-tidy-14|clang-tidy"
     chromium firefox-esr
-    # makes the browser tests' clips; its libavcodec is what Firefox plays H.264 with
+    # makes the browser tests' clips; its libavcodec is what Firefox plays H.264 with; web-ready
+    # copies run it to convert clips
     ffmpeg
-    # makes the media check's test pictures (vips)
-    libvips-tools
+    # web-ready copies convert pictures with libvips (HEIC through libheif); the tests and the
+    # benchmark make their pictures with its tools
+    libvips-dev libvips-tools
     xvfb xauth
     exfat-fuse exfatprogs util-linux xfsprogs e2fsprogs
     # the FAT and NTFS disks people plug in, mounted through FUSE as the tests do

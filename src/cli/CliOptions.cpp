@@ -1,9 +1,12 @@
 #include "cli/CliOptions.h"
 
+#include "slideshow/ClipConverter.h"
+#include "slideshow/PictureConverter.h"
 #include "util/StartingValues.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <iterator>
 #include <string_view>
 
@@ -12,7 +15,19 @@ namespace vistrelle {
 namespace {
 
 enum class Takes { Nothing, Value };
-enum class Effect { Tick, Clear, SetText, SetMediaSize, ClassicPages, Check, Quiet, Help, Version };
+enum class Effect {
+    Tick,
+    Clear,
+    SetText,
+    SetMediaSize,
+    ClassicPages,
+    Check,
+    MaxSize,
+    Strict,
+    Quiet,
+    Help,
+    Version
+};
 
 struct Flag {
     std::string_view name;
@@ -64,6 +79,23 @@ constexpr Flag kToolFlags[] = {
      {},
      "make no slideshow: print what each media file is and where\n"
      "it will not show and why, one line per file, and write nothing"},
+    {"--max-size",
+     "",
+     Takes::Value,
+     "PIXELS",
+     Effect::MaxSize,
+     {},
+     {},
+     "the longest edge of a web-ready picture or clip (default: 2560)"},
+    {"--strict",
+     "",
+     Takes::Nothing,
+     "",
+     Effect::Strict,
+     {},
+     {},
+     "exit with status 1 when a file could not be made web-ready\n"
+     "(after the closing page is written)"},
     {"--quiet", "-q", Takes::Nothing, "", Effect::Quiet, {}, {}, "print no log lines"},
     {"--help", "-h", Takes::Nothing, "", Effect::Help, {}, {}, "show this help and exit"},
     {"--version", "", Takes::Nothing, "", Effect::Version, {}, {}, "show the version and exit"},
@@ -163,6 +195,19 @@ std::string Apply(const Flag& flag, const std::string& value, CliOptions& option
     case Effect::Check:
         options.check = true;
         break;
+    case Effect::MaxSize: {
+        std::uint32_t pixels = 0;
+        const auto read = std::from_chars(value.data(), value.data() + value.size(), pixels);
+        if (read.ec != std::errc() || read.ptr != value.data() + value.size() || pixels < 16 ||
+            pixels > 65535) {
+            return "must be a number of pixels from 16 to 65535, not \"" + value + "\"";
+        }
+        options.maxSize = pixels;
+        break;
+    }
+    case Effect::Strict:
+        options.strict = true;
+        break;
     case Effect::Quiet:
         options.quiet = true;
         break;
@@ -202,6 +247,8 @@ std::string DefaultOf(const Flag& flag, const CliOptions& defaults) {
     case Effect::SetMediaSize:
     case Effect::ClassicPages:
     case Effect::Check:
+    case Effect::MaxSize:
+    case Effect::Strict:
     case Effect::Quiet:
     case Effect::Help:
     case Effect::Version:
@@ -274,6 +321,19 @@ ParseResult ParseCliOptions(const std::vector<std::string>& arguments,
     return result;
 }
 
+std::string WebReadyEngines() {
+    const std::string pictures = PictureEngine();
+    const auto clips = ClipEngine();
+    std::string text = "Web-ready copies: pictures ";
+    text += pictures.empty() ? "are copied as they are (this build has no libvips)"
+                             : "through " + pictures;
+    text += ";\nclips ";
+    text += clips ? "through " + *clips
+                  : "are copied as they are (no ffmpeg program found, or this build cannot run "
+                    "one)";
+    return text + ".";
+}
+
 std::string CliUsage(const std::string& defaultSource, const std::string& defaultOutput) {
     const CliOptions defaults = Defaults(defaultSource, defaultOutput);
     std::string text;
@@ -287,6 +347,7 @@ std::string CliUsage(const std::string& defaultSource, const std::string& defaul
     text += "\nTexts are used as given; a relative DIR is taken from the current folder.\n";
     text += "Log lines go to standard output, oldest first.\n";
     text += "Exit status: 0 on success, 1 when the build fails, 2 on a usage error.\n";
+    text += "\n" + WebReadyEngines() + "\n";
     return text;
 }
 

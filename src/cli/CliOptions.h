@@ -2,6 +2,7 @@
 
 #include "util/Settings.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +19,10 @@ struct CliOptions {
     bool classicPages = false;
     // Tell what each media file is and where it will not show, instead of making pages.
     bool check = false;
+    // Web-ready copies: the longest edge in pixels, and whether a file that cannot be made
+    // web-ready fails the run (exit status 1, once the closing page is written).
+    std::uint32_t maxSize = 2560;
+    bool strict = false;
     bool quiet = false;
     bool help = false;
     bool version = false;
@@ -31,6 +36,9 @@ struct ParseResult {
 // `defaultSource` and `defaultOutput` are the window's starting folder fields.
 ParseResult ParseCliOptions(const std::vector<std::string>& arguments,
                             const std::string& defaultSource, const std::string& defaultOutput);
+
+// What --web-ready converts with on this machine, and what it cannot convert, for the help.
+std::string WebReadyEngines();
 
 std::string CliUsage(const std::string& defaultSource, const std::string& defaultOutput);
 

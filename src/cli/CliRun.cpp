@@ -118,7 +118,9 @@ int RunCli(const CliOptions& given, std::FILE* out, std::FILE* err, FileTools& f
             return;
         }
         const PageFormat format = options.classicPages ? PageFormat::Classic : PageFormat::Today;
-        result = BuildRun(settings, log, watch, files, format).Run();
+        WebReadySettings webReady;
+        webReady.maxSize = options.maxSize;
+        result = BuildRun(settings, log, watch, files, format, webReady).Run();
     });
     // The log lines come before the message, as they happened.
     const int logError = log.Flush();
@@ -142,6 +144,11 @@ int RunCli(const CliOptions& given, std::FILE* out, std::FILE* err, FileTools& f
                                  "output: Error " +
                                      std::to_string(logError) + ": " + std::strerror(logError) +
                                      "; " + HowFarItGot(result) + "\n");
+        return 1;
+    }
+    if (given.strict && result.notWebReady > 0) {
+        std::fprintf(err, "vistrelle-cli: %zu %s could not be made web-ready\n", result.notWebReady,
+                     result.notWebReady == 1 ? "file" : "files");
         return 1;
     }
     return 0;

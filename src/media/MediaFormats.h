@@ -8,10 +8,12 @@ namespace vistrelle {
 
 enum class MediaKind { Picture, Video };
 
-// Classic formats are always searched; today's only when chkModernFormats is on, after them.
-// Unsearched ones are what cameras and phones make that no pattern takes: never searched,
-// only counted in the run's summary, so that leaving them out is not silent.
-enum class FormatGroup { Classic, Today, Unsearched };
+// Classic formats are always searched; today's only when chkModernFormats is on, after them;
+// the web-ready ones, which browsers cannot show as they are, only when chkWebReady is on
+// (which converts them), last. Unsearched ones are what cameras and phones make that no
+// pattern takes: never searched, only counted in the run's summary, so that leaving them out
+// is not silent; so are the web-ready ones in a run without chkWebReady.
+enum class FormatGroup { Classic, Today, WebReady, Unsearched };
 
 struct MediaFormat {
     std::string_view extension; // lower case, without the dot
@@ -38,8 +40,8 @@ inline constexpr std::array<MediaFormat, 30> kMediaFormats = {{
     {"webm", MediaKind::Video, FormatGroup::Today},
     {"webp", MediaKind::Picture, FormatGroup::Today},
     {"avif", MediaKind::Picture, FormatGroup::Today},
-    {"heic", MediaKind::Picture, FormatGroup::Unsearched},
-    {"heif", MediaKind::Picture, FormatGroup::Unsearched},
+    {"heic", MediaKind::Picture, FormatGroup::WebReady},
+    {"heif", MediaKind::Picture, FormatGroup::WebReady},
     {"hif", MediaKind::Picture, FormatGroup::Unsearched},
     {"tif", MediaKind::Picture, FormatGroup::Unsearched},
     {"tiff", MediaKind::Picture, FormatGroup::Unsearched},

@@ -20,12 +20,15 @@ MediaList MediaSearch::Run(const std::string& sourceFolder) {
         ImageSeek.SetIncludeSubfolders(true);
     }
     const bool modern = IsOn(settings_.Value(CheckBox::chkModernFormats));
+    const bool webReady = IsOn(settings_.Value(CheckBox::chkWebReady));
     ImageSeek.SetFolder(sourceFolder);
-    // The classic patterns first, then today's: a group is one pass over the table.
+    // The classic patterns first, then today's, then the web-ready ones: a group is one pass
+    // over the table.
     std::vector<std::string> patterns;
-    for (const auto group : {FormatGroup::Classic, FormatGroup::Today}) {
-        if (group == FormatGroup::Today && !modern) {
-            break;
+    for (const auto group : {FormatGroup::Classic, FormatGroup::Today, FormatGroup::WebReady}) {
+        if ((group == FormatGroup::Today && !modern) ||
+            (group == FormatGroup::WebReady && !webReady)) {
+            continue;
         }
         for (const auto& format : kMediaFormats) {
             if (format.group == group) {
@@ -44,7 +47,7 @@ MediaList MediaSearch::Run(const std::string& sourceFolder) {
         ImageSeek.SetPattern(pattern);
         ImageSeek.Search(0, 0, 0, 0);
     }
-    CountUnsearched(ImageSeek, modern);
+    CountUnsearched(ImageSeek, modern, webReady);
     log_.Insert("Found " + std::to_string(colMedia_.size()) + " files.");
     return std::move(colMedia_);
 }
@@ -61,7 +64,7 @@ constexpr std::size_t kLongestExtension = [] {
 
 } // namespace
 
-void MediaSearch::CountUnsearched(const FileFinder& finder, bool modern) {
+void MediaSearch::CountUnsearched(const FileFinder& finder, bool modern, bool webReady) {
     unsearched_.clear();
     std::array<std::size_t, kMediaFormats.size()> counts{};
     std::string folded;
@@ -80,8 +83,9 @@ void MediaSearch::CountUnsearched(const FileFinder& finder, bool modern) {
     });
     for (std::size_t k = 0; k < kMediaFormats.size(); ++k) {
         const FormatGroup group = kMediaFormats[k].group;
-        const bool searched =
-            group == FormatGroup::Classic || (group == FormatGroup::Today && modern);
+        const bool searched = group == FormatGroup::Classic ||
+                              (group == FormatGroup::Today && modern) ||
+                              (group == FormatGroup::WebReady && webReady);
         if (!searched && counts[k] > 0) {
             unsearched_.push_back({&kMediaFormats[k], counts[k]});
         }

@@ -45,7 +45,7 @@ private:
     }
     // Its files would be missing from the slideshow without a word.
     void UnreadableDirectory(const std::string& Directory, int error) override;
-    void CountUnsearched(const FileFinder& finder, bool modern);
+    void CountUnsearched(const FileFinder& finder, bool modern, bool webReady);
 
     SettingsReader& settings_;
     Log& log_;

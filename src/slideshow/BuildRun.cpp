@@ -44,8 +44,9 @@ std::string PagePath(const std::string& outputFolder, std::size_t number, std::i
 } // namespace
 
 BuildRun::BuildRun(SettingsReader& settings, Log& log, YieldHook& yield, FileTools& files,
-                   PageFormat format)
-    : settings_(settings), log_(log), yield_(yield), files_(files), format_(format) {}
+                   PageFormat format, const WebReadySettings& webReady)
+    : settings_(settings), log_(log), yield_(yield), files_(files), format_(format),
+      webReady_(webReady) {}
 
 RunResult BuildRun::Run() {
     // In their ordinary form, as the log and the pages show every path made from them, and
@@ -139,6 +140,12 @@ RunResult BuildRun::Run() {
         writeClosingPage(slidesWritten);
         return result;
     };
+    // The workers make the files ahead of the pages, so this is decided once for the run.
+    std::optional<WebReadyPass> webReady;
+    if (IsOn(settings_.Value(CheckBox::chkWebReady))) {
+        AtStep(RunStep::CopyingMediaFile,
+               [&] { webReady.emplace(outputFolder, colMedia, webReady_, log_); });
+    }
     if (!yield_.Yield(YieldPoint::BeforeFirstSlide)) {
         return stop(0);
     }
@@ -148,10 +155,25 @@ RunResult BuildRun::Run() {
     }
 
     MediaCopier copier(outputFolder, colMedia, files_, &log_);
-    // The media path that slide `i`'s page shows: the copy's when copying is on. Nothing when
-    // `progress` stopped the copy.
+    // The media path that slide `i`'s page shows: the web-ready file's when that is on, the
+    // copy's when copying is on. Nothing when `progress` stopped the run. Called once per
+    // slide, in slide order.
     const auto prepare = [&](std::size_t i, RunProgress& progress) -> std::optional<std::string> {
         const std::string& mediaPath = colMedia[i - 1];
+        if (webReady) {
+            auto made = webReady->Take(i - 1, [&](const WebReadyProgress& pass) {
+                progress.converting = pass.started;
+                progress.convertCount = pass.toDo;
+                return yield_.Progress(progress);
+            });
+            if (!made) {
+                return std::nullopt;
+            }
+            if (made->ready) {
+                return std::move(made->path);
+            }
+            ++result.notWebReady; // the slide shows the original, as without the option
+        }
         if (!IsOn(settings_.Value(CheckBox::chkCopyImages))) {
             return mediaPath;
         }
@@ -165,8 +187,10 @@ RunResult BuildRun::Run() {
     };
     const auto addressOf = [&](const std::string& mediaPath) {
         // Today's pages name the files inside the output folder relatively, so the show can
-        // be moved; classic pages keep the absolute paths they always had.
-        return today ? MediaAddress(outputFolder, mediaPath) : platform::AddressPath(mediaPath);
+        // be moved, and so do pages with web-ready files; classic pages keep the absolute
+        // paths they always had.
+        return today || webReady ? MediaAddress(outputFolder, mediaPath)
+                                 : platform::AddressPath(mediaPath);
     };
     // Today's pages have the browser fetch the next slide's file ahead, so its copy is made
     // (and its name known) before the page that names it is written.

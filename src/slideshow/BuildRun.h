@@ -2,6 +2,7 @@
 
 #include "slideshow/FileTools.h"
 #include "slideshow/PageText.h"
+#include "slideshow/WebReadyPass.h"
 #include "util/Log.h"
 #include "util/Settings.h"
 #include "util/YieldHook.h"
@@ -16,6 +17,8 @@ struct RunResult {
     bool completed = false;
     // The first slide page, empty when no media file was found: what "START IT" opens.
     std::string firstPagePath;
+    // Slides whose media file could not be made web-ready: they show the original.
+    std::size_t notWebReady = 0;
 };
 
 // Everything "Create slideshow" does between disabling and enabling the button: make the
@@ -25,7 +28,7 @@ struct RunResult {
 class BuildRun {
 public:
     BuildRun(SettingsReader& settings, Log& log, YieldHook& yield, FileTools& files,
-             PageFormat format = PageFormat::Today);
+             PageFormat format = PageFormat::Today, const WebReadySettings& webReady = {});
 
     RunResult Run();
 
@@ -35,6 +38,7 @@ private:
     YieldHook& yield_;
     FileTools& files_;
     PageFormat format_;
+    WebReadySettings webReady_;
 };
 
 } // namespace vistrelle

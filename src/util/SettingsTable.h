@@ -21,6 +21,10 @@
     CHECK(chkModernFormats, false, "--modern-formats",                                             \
           "also find mp4, m4v, webm, webp and avif files", "", "")                                 \
     CHECK(chkCopyImages, false, "--copy", "copy every media file into the output folder", "", "")  \
+    CHECK(chkWebReady, false, "--web-ready",                                                       \
+          "put every media file into the output folder in a form\n"                                \
+          "today's browsers show (HEIC and HEIF pictures found too)",                              \
+          "", "")                                                                                  \
     CHECK(chkShuffle, false, "--shuffle", "put the slides into random order", "", "")              \
     CHECK(chkFitHoriz, false, "--fit-width", "stretch pictures to the page width",                 \
           "--no-fit-width", "")                                                                    \

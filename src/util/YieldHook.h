@@ -17,6 +17,9 @@ struct RunProgress {
     std::size_t count = 0;         // the number of slides of the run
     std::uint64_t copiedBytes = 0; // of the media file being copied now
     std::uint64_t copyBytes = 0;   // its size; 0 while nothing is being copied
+    // Web-ready files being made ahead of the pages: begun so far, and those the run needs.
+    std::size_t converting = 0;
+    std::size_t convertCount = 0;
 };
 
 // Called at the run's page boundaries so the front end can repaint and take input.

@@ -63,6 +63,7 @@ inline constexpr std::array<std::string_view, 3> kPageCaptions = {
             2055, 255)                                                                             \
     CONTROL(chkShuffle, CheckBox, "Shuffle images", 1, 25, 120, 1440, 1335, 255)                   \
     CONTROL(chkModernFormats, CheckBox, "Include today's formats", 1, 26, 120, 1680, 2055, 255)    \
+    CONTROL(chkWebReady, CheckBox, "Make it web-ready", 1, 27, 120, 1920, 2055, 255)               \
     CONTROL(chkFitHoriz, CheckBox, "Fit image horizontally", 2, 16, 120, 480, 1815, 255)           \
     CONTROL(chkFitVertic, CheckBox, "Fit image vertically", 2, 17, 120, 720, 1695, 255)            \
     CONTROL(Label5, Label, "Media size", 2, 23, 120, 1080, 750, 195)                               \

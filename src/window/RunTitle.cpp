@@ -30,6 +30,10 @@ QString RunTitle(const RunProgress& progress) {
     }
     title += QStringLiteral(" \u2014 ") + GroupDigits(progress.slide) + QStringLiteral(" of ") +
              GroupDigits(progress.count);
+    if (progress.convertCount > 0 && progress.converting < progress.convertCount) {
+        title += QStringLiteral(", converting ") + GroupDigits(progress.converting) +
+                 QStringLiteral(" of ") + GroupDigits(progress.convertCount);
+    }
     if (progress.copyBytes >= kLargeCopy) {
         title += QStringLiteral(" (") + GroupDigits(progress.copiedBytes / kMegabyte) +
                  QStringLiteral(" of ") + GroupDigits(progress.copyBytes / kMegabyte) +

@@ -21,20 +21,18 @@ TEST(CliOptionsTest, DefaultsAreTheWindowsStartingValues) {
     EXPECT_EQ(options.texts.at(TextField::txtBGColor), "FFFFFF");
     EXPECT_EQ(options.texts.at(TextField::txtBorderSize), "0");
     const std::map<CheckBox, bool> checks = {
-        {CheckBox::chkSubdirs, false},
-        {CheckBox::chkModernFormats, false},
-        {CheckBox::chkCopyImages, false},
-        {CheckBox::chkShuffle, false},
-        {CheckBox::chkFitHoriz, false},
-        {CheckBox::chkFitVertic, true},
-        {CheckBox::chkUseTrans, true},
-        {CheckBox::chkAutoMove, true},
-        {CheckBox::chkIncludeFilenameInSlide, false},
+        {CheckBox::chkSubdirs, false},    {CheckBox::chkModernFormats, false},
+        {CheckBox::chkCopyImages, false}, {CheckBox::chkWebReady, false},
+        {CheckBox::chkShuffle, false},    {CheckBox::chkFitHoriz, false},
+        {CheckBox::chkFitVertic, true},   {CheckBox::chkUseTrans, true},
+        {CheckBox::chkAutoMove, true},    {CheckBox::chkIncludeFilenameInSlide, false},
         {CheckBox::chkOverview, false},
     };
     EXPECT_EQ(options.checks, checks);
     EXPECT_EQ(options.mediaSize, 0);
     EXPECT_FALSE(options.classicPages);
+    EXPECT_EQ(options.maxSize, 2560u);
+    EXPECT_FALSE(options.strict);
     EXPECT_FALSE(options.quiet);
 }
 
@@ -47,6 +45,7 @@ TEST(CliOptionsTest, EveryFlagSetsItsSetting) {
         {{"--subdirs"}, CheckBox::chkSubdirs, true},
         {{"--modern-formats"}, CheckBox::chkModernFormats, true},
         {{"--copy"}, CheckBox::chkCopyImages, true},
+        {{"--web-ready"}, CheckBox::chkWebReady, true},
         {{"--shuffle"}, CheckBox::chkShuffle, true},
         {{"--fit-width"}, CheckBox::chkFitHoriz, true},
         {{"--fit-width", "--no-fit-width"}, CheckBox::chkFitHoriz, false},
@@ -102,6 +101,16 @@ TEST(CliOptionsTest, UsageErrorsNameTheFlagAtFault) {
         {{"--media-size=", "0"},
          "--media-size: must be 0 to 7 or one of the list's entries, not \"\""},
         {{"--media-size"}, "--media-size: needs a value"},
+        {{"--max-size", "15"},
+         "--max-size: must be a number of pixels from 16 to 65535, not \"15\""},
+        {{"--max-size", "65536"},
+         "--max-size: must be a number of pixels from 16 to 65535, not \"65536\""},
+        {{"--max-size", "1e3"},
+         "--max-size: must be a number of pixels from 16 to 65535, not \"1e3\""},
+        {{"--max-size", " 800"},
+         "--max-size: must be a number of pixels from 16 to 65535, not \" 800\""},
+        {{"--max-size"}, "--max-size: needs a value"},
+        {{"--strict=1"}, "--strict: takes no value"},
         {{"--source"}, "--source: needs a value"},
         {{"--subdirs", "--output"}, "--output: needs a value"},
         {{"--bgcolor"}, "--bgcolor: needs a value"},
@@ -133,6 +142,9 @@ TEST(CliOptionsTest, ShortFormsAndValuesThatLookLikeFlags) {
     EXPECT_TRUE(Parse({"--classic-pages"}).classicPages);
     EXPECT_FALSE(Parse({}).check);
     EXPECT_TRUE(Parse({"--check"}).check);
+    EXPECT_EQ(Parse({"--max-size", "16"}).maxSize, 16u);
+    EXPECT_EQ(Parse({"--max-size=65535"}).maxSize, 65535u);
+    EXPECT_TRUE(Parse({"--strict"}).strict);
 }
 
 TEST(CliOptionsTest, HelpInFull) {
@@ -147,6 +159,9 @@ TEST(CliOptionsTest, HelpInFull) {
         "  --subdirs            search sub-folders too (default: off)\n"
         "  --modern-formats     also find mp4, m4v, webm, webp and avif files (default: off)\n"
         "  --copy               copy every media file into the output folder (default: off)\n"
+        "  --web-ready          put every media file into the output folder in a form\n"
+        "                       today's browsers show (HEIC and HEIF pictures found too) "
+        "(default: off)\n"
         "  --shuffle            put the slides into random order (default: off)\n"
         "  --fit-width          stretch pictures to the page width (default: off)\n"
         "  --no-fit-width\n"
@@ -169,13 +184,18 @@ TEST(CliOptionsTest, HelpInFull) {
         "                       without the HTML5 player for today's browsers\n"
         "  --check              make no slideshow: print what each media file is and where\n"
         "                       it will not show and why, one line per file, and write nothing\n"
+        "  --max-size PIXELS    the longest edge of a web-ready picture or clip (default: 2560)\n"
+        "  --strict             exit with status 1 when a file could not be made web-ready\n"
+        "                       (after the closing page is written)\n"
         "  --quiet              print no log lines\n"
         "  --help               show this help and exit\n"
         "  --version            show the version and exit\n"
         "\n"
         "Texts are used as given; a relative DIR is taken from the current folder.\n"
         "Log lines go to standard output, oldest first.\n"
-        "Exit status: 0 on success, 1 when the build fails, 2 on a usage error.\n";
+        "Exit status: 0 on success, 1 when the build fails, 2 on a usage error.\n"
+        "\n" +
+        WebReadyEngines() + "\n";
     EXPECT_EQ(CliUsage("/p", "/d/Slidehsow"), expected);
 }
 

@@ -80,5 +80,35 @@ TEST(CliRunTest, EveryKindOfFailureEndsWithStatusOneAndOneMessage) {
     }
 }
 
+TEST(CliRunTest, AFileThatCannotBeMadeWebReadyFailsTheRunOnlyWhenStrict) {
+    for (const bool strict : {false, true}) {
+        TempDir dir;
+        dir.Write("src/a.png", "not a picture either, but shown as it is");
+        dir.Write("src/broken.heic", std::string(300, 'x'));
+        std::vector<std::string> arguments = {"--source", dir / "src", "--output", dir / "out",
+                                              "--web-ready"};
+        if (strict) {
+            arguments.push_back("--strict");
+        }
+        const ParseResult parsed = ParseCliOptions(arguments, "", "");
+        ASSERT_TRUE(parsed.options.has_value()) << parsed.error;
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        ASSERT_TRUE(out != nullptr && err != nullptr);
+        FileTools files;
+
+        EXPECT_EQ(RunCli(*parsed.options, out, err, files), strict ? 1 : 0);
+        EXPECT_EQ(Contents(err),
+                  strict ? "vistrelle-cli: 1 file could not be made web-ready\n" : "");
+        // The whole show was made first, the broken file's slide showing the original.
+        const std::string log = Contents(out);
+        EXPECT_NE(log.find("broken.heic could not be made web-ready ("), std::string::npos);
+        EXPECT_NE(log.find("DONE!"), std::string::npos);
+        EXPECT_TRUE(test::Exists(dir / "out/show2.html"));
+        std::fclose(out);
+        std::fclose(err);
+    }
+}
+
 } // namespace
 } // namespace vistrelle

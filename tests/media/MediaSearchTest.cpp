@@ -189,7 +189,8 @@ TEST(MediaSearchTest, ReadsOnlyTheSubfolderAndFormatSettings) {
     FakeSettings settings;
     RecordingLog log;
     MediaSearch(settings, log).Run(dir.path());
-    EXPECT_EQ(settings.reads, (std::vector<std::string>{"chkSubdirs", "chkModernFormats"}));
+    EXPECT_EQ(settings.reads,
+              (std::vector<std::string>{"chkSubdirs", "chkModernFormats", "chkWebReady"}));
 }
 
 // What no search takes is counted from the same walk: by extension in any case, in the

@@ -1,14 +1,14 @@
 #include "platform/ChildProcess.h"
+
 #include "support/TempDir.h"
 #include "util/Failure.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace vistrelle {
@@ -21,7 +21,8 @@ struct Ran {
     std::vector<std::string> lines;
 };
 
-Ran RunTool(const std::vector<std::string>& arguments, const std::function<bool()>& keepGoing = {}) {
+Ran RunTool(const std::vector<std::string>& arguments,
+            const std::function<bool()>& keepGoing = {}) {
     Ran ran;
     const auto program = platform::FindProgram(arguments.front());
     EXPECT_TRUE(program) << arguments.front();

@@ -191,11 +191,11 @@ TEST(BuildRunTest, ReadsRunSettingsOnceAndSlideSettingsPerSlide) {
     run.dir.Write("src/a.jpg");
     run.Run();
     EXPECT_EQ(run.settings.reads,
-              (std::vector<std::string>{"Text1", "Text2", "chkSubdirs", "chkModernFormats",
-                                        "chkShuffle", "chkFitHoriz", "chkFitVertic", "chkOverview",
-                                        "chkCopyImages", "chkAutoMove", "txtRotationDuration",
-                                        "chkUseTrans", "txtTransitionDuration", "txtBGColor",
-                                        "txtBorderSize", "chkIncludeFilenameInSlide"}));
+              (std::vector<std::string>{
+                  "Text1", "Text2", "chkSubdirs", "chkModernFormats", "chkWebReady", "chkShuffle",
+                  "chkFitHoriz", "chkFitVertic", "chkOverview", "chkWebReady", "chkCopyImages",
+                  "chkAutoMove", "txtRotationDuration", "chkUseTrans", "txtTransitionDuration",
+                  "txtBGColor", "txtBorderSize", "chkIncludeFilenameInSlide"}));
 }
 
 TEST(BuildRunTest, StopsAtAPageBoundaryWhenAsked) {

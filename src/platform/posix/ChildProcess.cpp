@@ -93,8 +93,7 @@ void CloseIfOpen(int& fd) {
 }
 
 // Hands the complete lines in `buffer` to `onLine`, keeping the unfinished rest.
-void HandLines(std::string& buffer, const std::function<void(std::string_view)>& onLine,
-               bool all) {
+void HandLines(std::string& buffer, const std::function<void(std::string_view)>& onLine, bool all) {
     std::size_t from = 0;
     for (auto end = buffer.find('\n'); end != std::string::npos; end = buffer.find('\n', from)) {
         if (onLine) {

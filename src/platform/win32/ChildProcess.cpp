@@ -1,9 +1,10 @@
 // Windows: other programs are not run yet (web-ready clips are copied as they are there); the
 // file moves are the system's own.
 
+#include "platform/ChildProcess.h"
+
 #include "SystemError.h"
 #include "SystemPath.h"
-#include "platform/ChildProcess.h"
 
 #include <cerrno>
 #include <windows.h>
