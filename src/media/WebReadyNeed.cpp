@@ -1,5 +1,7 @@
 #include "media/WebReadyNeed.h"
 
+#include "media/BrowserSupport.h"
+#include "media/MediaProbe.h"
 #include "util/AsciiCase.h"
 #include "util/PathText.h"
 
@@ -9,35 +11,28 @@ namespace vistrelle {
 
 namespace {
 
-struct Known {
-    std::string_view extension;
-    bool clip;
-    bool browsersShow;
-    std::string_view what;
-};
+// Clips by extension, for a file whose header the check cannot place.
+constexpr auto kClipExtensions = std::to_array<std::string_view>(
+    {"avi", "mov", "mpg", "mpeg", "mp4", "m4v", "webm", "mkv", "3gp", "3g2", "ts", "mts", "wmv"});
 
-constexpr auto kKnown = std::to_array<Known>({
-    {"jpg", false, true, "JPEG"},   {"jpeg", false, true, "JPEG"}, {"jpe", false, true, "JPEG"},
-    {"png", false, true, "PNG"},    {"gif", false, true, "GIF"},   {"bmp", false, true, "BMP"},
-    {"webp", false, true, "WebP"},  {"avif", false, true, "AVIF"}, {"heic", false, false, "HEIC"},
-    {"heif", false, false, "HEIF"}, {"tif", false, false, "TIFF"}, {"tiff", false, false, "TIFF"},
-    {"mp4", true, true, "MP4"},     {"m4v", true, true, "M4V"},    {"webm", true, true, "WebM"},
-    {"mov", true, false, "MOV"},    {"avi", true, false, "AVI"},   {"mpg", true, false, "MPEG"},
-    {"mpeg", true, false, "MPEG"},  {"mkv", true, false, "MKV"},   {"3gp", true, false, "3GP"},
-});
+bool ShownByBoth(const MediaInfo& info) {
+    return SupportIn(Browser::Chromium, info).showing == Showing::Shows &&
+           SupportIn(Browser::Firefox, info).showing == Showing::Shows;
+}
 
 } // namespace
 
-WebReadyNeed WebReadyNeedOf(std::string_view path) {
-    const std::string extension = FoldedAscii(ExtensionOf(path));
-    for (const Known& known : kKnown) {
-        if (known.extension == extension) {
-            return {known.clip, known.browsersShow, std::string(known.what)};
-        }
+WebReadyNeed WebReadyNeedOf(const std::string& path) {
+    const MediaInfo info = ProbeMedia(path);
+    if (info.IsClip() || info.IsPicture()) {
+        return {info.IsClip(), ShownByBoth(info)};
     }
-    // A picture by the classic rule (anything that is not a clip); one the browsers may not
-    // know is converted.
-    return {false, false, extension.empty() ? "file" : extension};
+    const std::string extension = FoldedAscii(ExtensionOf(path));
+    bool clip = false;
+    for (const std::string_view known : kClipExtensions) {
+        clip = clip || known == extension;
+    }
+    return {clip, false};
 }
 
 } // namespace vistrelle

@@ -5,19 +5,17 @@
 
 namespace vistrelle {
 
-// What a media file needs so that today's browsers (Chromium, Firefox) show it.
+// What a media file needs so that today's browsers (Chromium and Firefox) show it.
 struct WebReadyNeed {
     bool clip = false;
-    // Whether the browsers show it as it is. A picture they show may still be too large; its
-    // size is read where it is opened anyway.
+    // Whether both show it as it is (a clip: with its sound). A picture they show may still be
+    // too large; its size is read where it is opened anyway.
     bool browsersShow = false;
-    // What the file is, for the log, when the browsers do not show it ("HEIC", "AVI").
-    std::string what;
 };
 
-// Decided from the file's name: pictures by their extension; clips only in the containers
-// whose usual codecs play everywhere (mp4, m4v, webm). Any other clip, an HEVC or Motion JPEG
-// .mov among them, is converted rather than risked.
-WebReadyNeed WebReadyNeedOf(std::string_view path);
+// Decided from the file's own header (the media check). A file the check cannot place is a
+// clip or a picture by its extension, and one that the browsers are not taken to show: a clip
+// is then left to ffmpeg, which knows more containers and codecs, a picture to libvips.
+WebReadyNeed WebReadyNeedOf(const std::string& path);
 
 } // namespace vistrelle

@@ -112,7 +112,6 @@ void WebReadyPass::Plan(const MediaList& media) {
     for (std::size_t k = 0; k < media.size(); ++k) {
         Job& job = jobs_[k];
         job.source = media[k];
-        job.need = WebReadyNeedOf(job.source);
         job.look = platform::LookOf(job.source);
         if (job.look) {
             inRun.insert(job.look->identity);
@@ -141,7 +140,7 @@ void WebReadyPass::Plan(const MediaList& media) {
             continue;
         }
         const WebReadyEntry* entry = earlier_.Find(*job.look);
-        if (entry == nullptr || !EntryServes(*entry, settings_.maxSize, job.need.browsersShow)) {
+        if (entry == nullptr || !EntryServes(*entry, settings_.maxSize)) {
             continue;
         }
         const auto made = platform::LookOf(InFolder(entry->name));
@@ -201,6 +200,8 @@ void WebReadyPass::Work(std::size_t k) {
             made.why = failure.what();
         }
     };
+    // Read here, on the worker: the header of every file the run has to make.
+    job.need = stopping_ ? WebReadyNeed{} : WebReadyNeedOf(job.source);
     if (stopping_) {
         made.why = "stopped";
     } else if (!job.need.clip) {
@@ -349,6 +350,7 @@ void WebReadyPass::Name(std::size_t k, Made& made, WebReadyFile& file) {
     entry.kind = made.kind;
     entry.maxSize = settings_.maxSize;
     entry.longEdge = made.longEdge;
+    entry.browsersShow = job.need.browsersShow;
     entry.name = name;
     entry.poster = poster;
     entry.madeSize = look->size;

@@ -8,7 +8,7 @@ namespace vistrelle {
 
 namespace {
 
-constexpr std::string_view kVersion = "vistrelle-web-ready 1";
+constexpr std::string_view kVersion = "vistrelle-web-ready 2";
 // A record larger than this is not one this program wrote for any folder it could read.
 constexpr std::size_t kLargestRecord = 512u * 1024 * 1024;
 
@@ -73,7 +73,8 @@ template <typename Number> bool ReadNumber(std::string_view text, Number& number
 
 } // namespace
 
-bool EntryServes(const WebReadyEntry& entry, std::uint32_t maxSize, bool browsersShow) {
+bool EntryServes(const WebReadyEntry& entry, std::uint32_t maxSize) {
+    const bool browsersShow = entry.browsersShow;
     const bool fitsBoth =
         entry.longEdge != 0 && entry.longEdge <= maxSize && entry.longEdge <= entry.maxSize;
     switch (entry.kind) {
@@ -97,7 +98,7 @@ std::string WebReadyRecord::LineOf(const WebReadyEntry& entry) {
         line += '\t';
     }
     line += kKinds[static_cast<int>(entry.kind)];
-    line += '\t';
+    line += entry.browsersShow ? "\t1\t" : "\t0\t";
     line += std::to_string(entry.maxSize) + '\t' + std::to_string(entry.longEdge) + '\t' +
             std::to_string(entry.madeSize) + '\t' +
             std::to_string(static_cast<std::uint64_t>(entry.madeModified)) + '\t';
@@ -117,7 +118,7 @@ bool WebReadyRecord::FromLine(std::string_view line, WebReadyEntry& entry) {
         }
         from = tab + 1;
     }
-    if (fields.size() != 11 || fields[4].size() != 1) {
+    if (fields.size() != 12 || fields[4].size() != 1 || (fields[5] != "0" && fields[5] != "1")) {
         return false;
     }
     std::uint64_t modified = 0;
@@ -125,9 +126,10 @@ bool WebReadyRecord::FromLine(std::string_view line, WebReadyEntry& entry) {
     bool read = ReadNumber(fields[0], entry.source.device) &&
                 ReadNumber(fields[1], entry.source.inode) &&
                 ReadNumber(fields[2], entry.sourceSize) && ReadNumber(fields[3], modified) &&
-                ReadNumber(fields[5], entry.maxSize) && ReadNumber(fields[6], entry.longEdge) &&
-                ReadNumber(fields[7], entry.madeSize) && ReadNumber(fields[8], made) &&
-                Unescape(fields[9], entry.name, false) && Unescape(fields[10], entry.poster, true);
+                ReadNumber(fields[6], entry.maxSize) && ReadNumber(fields[7], entry.longEdge) &&
+                ReadNumber(fields[8], entry.madeSize) && ReadNumber(fields[9], made) &&
+                Unescape(fields[10], entry.name, false) && Unescape(fields[11], entry.poster, true);
+    entry.browsersShow = fields[5] == "1";
     entry.sourceModified = static_cast<std::int64_t>(modified);
     entry.madeModified = static_cast<std::int64_t>(made);
     bool known = false;

@@ -21,6 +21,7 @@ struct WebReadyEntry {
     Kind kind = Kind::AsIs;
     std::uint32_t maxSize = 0;  // the size it was made for
     std::uint32_t longEdge = 0; // the source's longer edge, 0 when not known
+    bool browsersShow = false;  // whether the browsers showed the source as it is
     // The files made, by name in the web-ready folder ("" for no poster), and what the file
     // looked like when made, so that one changed or removed since is made again.
     std::string name;
@@ -30,8 +31,8 @@ struct WebReadyEntry {
 };
 
 // Whether `entry`, made for its own size, is what a run at `maxSize` would make of the same
-// source: the same kind of result at the same pixel size.
-bool EntryServes(const WebReadyEntry& entry, std::uint32_t maxSize, bool browsersShow);
+// (unchanged) source: the same kind of result at the same pixel size.
+bool EntryServes(const WebReadyEntry& entry, std::uint32_t maxSize);
 
 // The record of the web-ready folder: one entry per source, read at the start of a run and
 // written whole (by replacing) as it goes. A record that is missing, of another version or

@@ -83,7 +83,11 @@ TEST(CliRunTest, EveryKindOfFailureEndsWithStatusOneAndOneMessage) {
 TEST(CliRunTest, AFileThatCannotBeMadeWebReadyFailsTheRunOnlyWhenStrict) {
     for (const bool strict : {false, true}) {
         TempDir dir;
-        dir.Write("src/a.png", "not a picture either, but shown as it is");
+        // The smallest GIF: one transparent pixel, shown as it is.
+        dir.Write("src/a.gif", std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff"
+                                           "\xff\x21\xf9\x04\x01\x00\x00\x00\x00\x2c\x00\x00"
+                                           "\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b",
+                                           43));
         dir.Write("src/broken.heic", std::string(300, 'x'));
         std::vector<std::string> arguments = {"--source", dir / "src", "--output", dir / "out",
                                               "--web-ready"};
@@ -104,6 +108,7 @@ TEST(CliRunTest, AFileThatCannotBeMadeWebReadyFailsTheRunOnlyWhenStrict) {
         const std::string log = Contents(out);
         EXPECT_NE(log.find("broken.heic could not be made web-ready ("), std::string::npos);
         EXPECT_NE(log.find("DONE!"), std::string::npos);
+        EXPECT_EQ(log.find("a.gif could not"), std::string::npos);
         EXPECT_TRUE(test::Exists(dir / "out/show2.html"));
         std::fclose(out);
         std::fclose(err);

@@ -15,6 +15,7 @@ WebReadyEntry Entry(std::string name, std::string poster = "") {
     entry.kind = WebReadyEntry::Kind::Clip;
     entry.maxSize = 2560;
     entry.longEdge = 4032;
+    entry.browsersShow = true;
     entry.name = std::move(name);
     entry.poster = std::move(poster);
     entry.madeSize = 77409;
@@ -29,6 +30,7 @@ void ExpectSame(const WebReadyEntry& a, const WebReadyEntry& b) {
     EXPECT_EQ(a.kind, b.kind);
     EXPECT_EQ(a.maxSize, b.maxSize);
     EXPECT_EQ(a.longEdge, b.longEdge);
+    EXPECT_EQ(a.browsersShow, b.browsersShow);
     EXPECT_EQ(a.name, b.name);
     EXPECT_EQ(a.poster, b.poster);
     EXPECT_EQ(a.madeSize, b.madeSize);
@@ -80,6 +82,9 @@ TEST(WebReadyRecordTest, LinesThatAreDamagedOrLeadOutOfTheFolderAreLeftOut) {
     std::string kind = good;
     kind[kind.find("\tc\t") + 1] = 'x';
     EXPECT_FALSE(WebReadyRecord::FromLine(kind, entry));
+    std::string shows = good;
+    shows[shows.find("\tc\t") + 3] = '2';
+    EXPECT_FALSE(WebReadyRecord::FromLine(shows, entry));
 }
 
 TEST(WebReadyRecordTest, WrittenAndReadBackWholeAndFoundOnlyForTheSameSource) {
@@ -108,7 +113,7 @@ TEST(WebReadyRecordTest, WrittenAndReadBackWholeAndFoundOnlyForTheSameSource) {
     EXPECT_EQ(read.Find(look), nullptr);
 
     // A record of another version, or none, is an empty one.
-    dir.Write("other", "vistrelle-web-ready 2\n" + WebReadyRecord::LineOf(a) + "\n");
+    dir.Write("other", "vistrelle-web-ready 1\n" + WebReadyRecord::LineOf(a) + "\n");
     EXPECT_TRUE(WebReadyRecord::Read(dir / "other").entries().empty());
     EXPECT_TRUE(WebReadyRecord::Read(dir / "missing").entries().empty());
 }
@@ -144,7 +149,8 @@ TEST(WebReadyRecordTest, AnEntryServesAnotherSizeOnlyWhereTheResultWouldBeTheSam
         entry.kind = c.kind;
         entry.maxSize = c.madeFor;
         entry.longEdge = c.longEdge;
-        EXPECT_EQ(EntryServes(entry, c.now, c.browsersShow), c.serves)
+        entry.browsersShow = c.browsersShow;
+        EXPECT_EQ(EntryServes(entry, c.now), c.serves)
             << static_cast<int>(c.kind) << " made for " << c.madeFor << ", edge " << c.longEdge
             << ", now " << c.now;
     }

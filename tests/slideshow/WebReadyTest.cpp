@@ -185,6 +185,9 @@ void MakePictures(const WebReadyRun& run) {
     ::unlink(run.src("plain.jpg").c_str());
     ASSERT_TRUE(Tool({"vips", "black", run.src("small.png"), "100", "50", "--bands", "3"}));
     ASSERT_TRUE(Tool({"vips", "black", run.src("camera.heic"), "300", "200", "--bands", "3"}));
+    // An HEIC picture under a name that says JPEG: the header decides.
+    ASSERT_TRUE(Tool({"vips", "black", run.src("x.heic"), "60", "40", "--bands", "3"}));
+    ASSERT_EQ(::rename(run.src("x.heic").c_str(), run.src("disguised.jpg").c_str()), 0);
     // libvips reads options out of a file name; this one must stay a name.
     ASSERT_TRUE(Tool({"vips", "black", run.src("x.jpg"), "600", "300", "--bands", "3"}));
     ASSERT_EQ(::rename(run.src("x.jpg").c_str(), run.src("a[shrink=8].jpg").c_str()), 0);
@@ -197,8 +200,9 @@ TEST(WebReadyTest, PicturesAreConvertedOnlyWhereBrowsersNeedItAndLoseTheirPrivat
     const RunResult result = run.Run(200);
     EXPECT_TRUE(result.completed);
     EXPECT_EQ(result.notWebReady, 0u);
-    EXPECT_EQ(run.Converted(),
-              (std::vector<std::string>{"a[shrink=8].jpg", "camera.heic", "phone.jpg"}));
+    EXPECT_EQ(run.Converted(), (std::vector<std::string>{"a[shrink=8].jpg", "camera.heic",
+                                                         "disguised.jpg", "phone.jpg"}));
+    EXPECT_EQ(ReadFile(run.made("disguised.jpg")).substr(0, 3), "\xFF\xD8\xFF");
 
     // Turned upright (orientation 6), within 200 pixels, without EXIF: no position, no serial.
     const std::string phone = ReadFile(run.made("phone.jpg"));
@@ -289,10 +293,11 @@ TEST(WebReadyTest, ClipsThatDoNotPlayBecomeH264WithAPosterAndTheOthersAreCopied)
     // A name that ffmpeg would read as an option or a protocol if it were not told otherwise.
     ASSERT_TRUE(Tool(with({"-f", "lavfi", "-i", "sine=duration=0.5", "-c:v", "mpeg4", "-c:a",
                            "pcm_s16le", "-shortest", "file:" + run.src("-odd:name.avi")})));
-    // Turned by the container's display matrix, as phones record: ffmpeg 6 and later say so
-    // with -display_rotation, earlier ones with a "rotate" tag.
+    // HEVC turned by the container's display matrix, as phones record: ffmpeg 6 and later say
+    // so with -display_rotation, earlier ones with a "rotate" tag.
     const std::string upright = run.dir / "upright.mov";
-    ASSERT_TRUE(Tool(with({"-c:v", "libx264", "-pix_fmt", "yuv420p", "file:" + upright})));
+    ASSERT_TRUE(Tool(with({"-c:v", "libx265", "-x265-params", "log-level=error", "-tag:v", "hvc1",
+                           "file:" + upright})));
     if (!Tool({"ffmpeg", "-v", "error", "-display_rotation", "90", "-i", "file:" + upright, "-c",
                "copy", "file:" + run.src("turned.mov")},
               true)) {
@@ -301,6 +306,9 @@ TEST(WebReadyTest, ClipsThatDoNotPlayBecomeH264WithAPosterAndTheOthersAreCopied)
     }
     ASSERT_TRUE(
         Tool(with({"-c:v", "libx264", "-pix_fmt", "yuv420p", "file:" + run.src("plays.mp4")})));
+    // Decided by the header, not the name: an H.264 .mov plays as it is.
+    ASSERT_TRUE(
+        Tool(with({"-c:v", "libx264", "-pix_fmt", "yuv420p", "file:" + run.src("plays.mov")})));
     const RunResult result = run.Run(2560);
     EXPECT_TRUE(result.completed);
     EXPECT_EQ(result.notWebReady, 0u);
@@ -315,6 +323,7 @@ TEST(WebReadyTest, ClipsThatDoNotPlayBecomeH264WithAPosterAndTheOthersAreCopied)
     const auto turned = Stream(run.made("turned.mp4"), "v:0");
     EXPECT_EQ(turned.at("width") + "x" + turned.at("height"), "240x320");
     EXPECT_EQ(ReadFile(run.made("plays.mp4")), ReadFile(run.src("plays.mp4")));
+    EXPECT_EQ(ReadFile(run.made("plays.mov")), ReadFile(run.src("plays.mov")));
     EXPECT_NE(run.PageOf("-odd:name.mp4").find("src=\"web-ready/-odd:name.mp4\""),
               std::string::npos);
 
@@ -363,12 +372,11 @@ TEST(WebReadyTest, AStopInTheMiddleEndsTheConversionAndLeavesNothingPartial) {
     EXPECT_FALSE(result.completed);
     EXPECT_TRUE(sawChild);
     EXPECT_TRUE(Children().empty());
-    // Nothing of the clip under any name, and the show ends at once.
+    // Nothing of the clip under any name, and no page: the stop came before the first slide.
     for (const auto& name : ListFolder(run.dir / "out/web-ready")) {
         EXPECT_TRUE(name == ".vistrelle-web-ready") << name;
     }
-    EXPECT_TRUE(Exists(run.dir / "out/show0.html"));
-    EXPECT_FALSE(Exists(run.dir / "out/show1.html"));
+    EXPECT_FALSE(Exists(run.dir / "out/show0.html"));
 }
 
 } // namespace
