@@ -38,6 +38,9 @@ struct Flag {
     CheckBox box{};
     TextField field{};
     std::string_view help;
+    // For a flag that takes one of a few words, each word a row of its own ("--order taken",
+    // "--order search"): this row's word, split from the name given in the table.
+    std::string_view word = {};
 };
 
 // The settings' flags, in the settings table's order. A setting without a flag of some kind
@@ -113,6 +116,12 @@ constexpr std::array<Flag, kFlagCount> kFlags = [] {
     auto end =
         std::copy_if(std::begin(kSettingRows), std::end(kSettingRows), flags.begin(), IsFlag);
     std::copy(std::begin(kToolFlags), std::end(kToolFlags), end);
+    for (Flag& flag : flags) {
+        if (const auto space = flag.name.find(' '); space != std::string_view::npos) {
+            flag.word = flag.name.substr(space + 1);
+            flag.name = flag.name.substr(0, space);
+        }
+    }
     return flags;
 }();
 
@@ -121,8 +130,14 @@ constexpr bool FlagsAreSound() {
         if ((kFlags[i].takes == Takes::Value) == kFlags[i].valueName.empty()) {
             return false; // the help names a value exactly when the flag takes one
         }
+        if (!kFlags[i].word.empty() && kFlags[i].takes == Takes::Value) {
+            return false; // a flag of words takes one of them, not a value of its own
+        }
         for (std::size_t j = 0; j < i; ++j) {
-            if (kFlags[i].name == kFlags[j].name) {
+            // Once each, and a flag of words is one of words in every row.
+            if (kFlags[i].name == kFlags[j].name &&
+                (kFlags[i].word == kFlags[j].word || kFlags[i].word.empty() ||
+                 kFlags[j].word.empty())) {
                 return false;
             }
         }
@@ -130,6 +145,25 @@ constexpr bool FlagsAreSound() {
     return true;
 }
 static_assert(FlagsAreSound(), "every flag is listed once, with a value name when it takes one");
+
+// The row of the flag `name` for `word`, for a flag of words.
+const Flag* FindWord(std::string_view name, std::string_view word) {
+    const auto found = std::find_if(kFlags.begin(), kFlags.end(), [&](const Flag& flag) {
+        return flag.name == name && flag.word == word;
+    });
+    return found != kFlags.end() ? &*found : nullptr;
+}
+
+// "must be taken or search": the words of the flag `name`.
+std::string WordsOf(std::string_view name) {
+    std::string words;
+    for (const Flag& flag : kFlags) {
+        if (flag.name == name) {
+            words += (words.empty() ? "" : " or ") + std::string(flag.word);
+        }
+    }
+    return words;
+}
 
 // The column where the help of every flag starts.
 constexpr std::size_t kHelpColumn = 23;
@@ -260,6 +294,9 @@ std::string DefaultOf(const Flag& flag, const CliOptions& defaults) {
 // One flag's lines: the flag and its value's name, then its help from the help column on.
 std::string HelpLines(const Flag& flag, const CliOptions& defaults) {
     std::string text = "  " + std::string(flag.name);
+    if (!flag.word.empty()) {
+        text += " " + std::string(flag.word);
+    }
     if (flag.takes == Takes::Value) {
         text += " " + std::string(flag.valueName);
     }
@@ -298,7 +335,21 @@ ParseResult ParseCliOptions(const std::vector<std::string>& arguments,
             return result;
         }
         std::string value;
-        if (flag->takes == Takes::Nothing && inlineValue) {
+        if (!flag->word.empty()) {
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (k + 1 < arguments.size()) {
+                value = arguments[++k];
+            } else {
+                result.error = name + ": needs a value, " + WordsOf(name);
+                return result;
+            }
+            flag = FindWord(name, value);
+            if (flag == nullptr) {
+                result.error = name + ": must be " + WordsOf(name) + ", not \"" + value + "\"";
+                return result;
+            }
+        } else if (flag->takes == Takes::Nothing && inlineValue) {
             result.error = name + ": takes no value";
             return result;
         }

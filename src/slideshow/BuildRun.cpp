@@ -4,6 +4,7 @@
 #include "media/MediaSearch.h"
 #include "media/MediaSummary.h"
 #include "media/Shuffle.h"
+#include "media/TakenOrder.h"
 #include "platform/Platform.h"
 #include "slideshow/MediaAddress.h"
 #include "slideshow/MediaCopier.h"
@@ -73,9 +74,17 @@ RunResult BuildRun::Run() {
     MediaSummary summary;
     summary.AddUnsearched(search.Unsearched());
 
+    // Date order reads every file's header, the pictures' too; the summary takes them from
+    // there. Shuffle wins over it.
+    bool headersRead = false;
     if (IsOn(settings_.Value(CheckBox::chkShuffle))) {
         log_.Insert("Shuffling...");
         AtStep(RunStep::Shuffling, [&] { RandomizeCollection(colMedia, files_); });
+    } else if (IsOn(settings_.Value(CheckBox::chkDateOrder))) {
+        log_.Insert("Sorting by date taken...");
+        OrderByTaken(colMedia,
+                     [&](std::size_t k, const MediaInfo& info) { summary.Add(colMedia[k], info); });
+        headersRead = true;
     }
 
     std::string sizeAttributes;
@@ -200,7 +209,7 @@ RunResult BuildRun::Run() {
         if (!yield_.Progress(progress)) {
             return stop(i - 1);
         }
-        if (GetFileType(colMedia[i - 1]) == 2) {
+        if (!headersRead && GetFileType(colMedia[i - 1]) == 2) {
             summary.Add(colMedia[i - 1], ProbeMedia(colMedia[i - 1]));
         }
         std::optional<std::string> media = prepared ? std::move(prepared) : prepare(i, progress);

@@ -14,6 +14,8 @@
 // ticks no check box names `none`. The rows are in the order `vistrelle-cli --help` lists them,
 // and the enums take their order from the rows.
 // A folder field (its value named DIR) starts empty: the window fills it when it opens.
+// A check box's flag of two words is a flag and the one value of it that means the box:
+// "--order taken" ticks chkDateOrder and "--order search" clears it.
 #define VISTRELLE_SETTINGS(CHECK, TEXT)                                                            \
     TEXT(Text1, "", "--source", "DIR", "folder that holds the media", none)                        \
     TEXT(Text2, "", "--output", "DIR", "folder that receives the pages", none)                     \
@@ -26,6 +28,11 @@
           "today's browsers show (HEIC and HEIF pictures found too)",                              \
           "", "")                                                                                  \
     CHECK(chkShuffle, false, "--shuffle", "put the slides into random order", "", "")              \
+    CHECK(chkDateOrder, false, "--order taken",                                                    \
+          "slides in the order the pictures and clips were taken (the\n"                           \
+          "EXIF date, a clip's creation time, else the file's time);\n"                            \
+          "--shuffle still wins",                                                                  \
+          "--order search", "slides in the order of the search")                                   \
     CHECK(chkFitHoriz, false, "--fit-width", "stretch pictures to the page width",                 \
           "--no-fit-width", "")                                                                    \
     CHECK(chkFitVertic, true, "--fit-height", "stretch pictures to the page height",               \

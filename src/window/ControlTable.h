@@ -62,6 +62,7 @@ inline constexpr std::array<std::string_view, 3> kPageCaptions = {
     CONTROL(chkIncludeFilenameInSlide, CheckBox, "Include filename in slide", 1, 22, 120, 1200,    \
             2055, 255)                                                                             \
     CONTROL(chkShuffle, CheckBox, "Shuffle images", 1, 25, 120, 1440, 1335, 255)                   \
+    CONTROL(chkDateOrder, CheckBox, "Order by date taken", 1, 28, 2400, 1440, 1815, 255)           \
     CONTROL(chkModernFormats, CheckBox, "Include today's formats", 1, 26, 120, 1680, 2055, 255)    \
     CONTROL(chkWebReady, CheckBox, "Make it web-ready", 1, 27, 120, 1920, 2055, 255)               \
     CONTROL(chkFitHoriz, CheckBox, "Fit image horizontally", 2, 16, 120, 480, 1815, 255)           \

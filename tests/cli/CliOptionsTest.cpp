@@ -21,11 +21,17 @@ TEST(CliOptionsTest, DefaultsAreTheWindowsStartingValues) {
     EXPECT_EQ(options.texts.at(TextField::txtBGColor), "FFFFFF");
     EXPECT_EQ(options.texts.at(TextField::txtBorderSize), "0");
     const std::map<CheckBox, bool> checks = {
-        {CheckBox::chkSubdirs, false},    {CheckBox::chkModernFormats, false},
-        {CheckBox::chkCopyImages, false}, {CheckBox::chkWebReady, false},
-        {CheckBox::chkShuffle, false},    {CheckBox::chkFitHoriz, false},
-        {CheckBox::chkFitVertic, true},   {CheckBox::chkUseTrans, true},
-        {CheckBox::chkAutoMove, true},    {CheckBox::chkIncludeFilenameInSlide, false},
+        {CheckBox::chkSubdirs, false},
+        {CheckBox::chkModernFormats, false},
+        {CheckBox::chkCopyImages, false},
+        {CheckBox::chkWebReady, false},
+        {CheckBox::chkShuffle, false},
+        {CheckBox::chkDateOrder, false},
+        {CheckBox::chkFitHoriz, false},
+        {CheckBox::chkFitVertic, true},
+        {CheckBox::chkUseTrans, true},
+        {CheckBox::chkAutoMove, true},
+        {CheckBox::chkIncludeFilenameInSlide, false},
         {CheckBox::chkOverview, false},
     };
     EXPECT_EQ(options.checks, checks);
@@ -47,6 +53,8 @@ TEST(CliOptionsTest, EveryFlagSetsItsSetting) {
         {{"--copy"}, CheckBox::chkCopyImages, true},
         {{"--web-ready"}, CheckBox::chkWebReady, true},
         {{"--shuffle"}, CheckBox::chkShuffle, true},
+        {{"--order", "taken"}, CheckBox::chkDateOrder, true},
+        {{"--order=taken", "--order", "search"}, CheckBox::chkDateOrder, false},
         {{"--fit-width"}, CheckBox::chkFitHoriz, true},
         {{"--fit-width", "--no-fit-width"}, CheckBox::chkFitHoriz, false},
         {{"--no-fit-height"}, CheckBox::chkFitVertic, false},
@@ -115,6 +123,9 @@ TEST(CliOptionsTest, UsageErrorsNameTheFlagAtFault) {
         {{"--subdirs", "--output"}, "--output: needs a value"},
         {{"--bgcolor"}, "--bgcolor: needs a value"},
         {{"--transition"}, "--transition: needs a value"},
+        {{"--order", "date"}, "--order: must be taken or search, not \"date\""},
+        {{"--order=Taken"}, "--order: must be taken or search, not \"Taken\""},
+        {{"--order"}, "--order: needs a value, taken or search"},
         {{"--bogus"}, "unknown option --bogus"},
         {{"--bogus=1"}, "unknown option --bogus=1"},
         {{"--copy=yes"}, "--copy: takes no value"},
@@ -163,6 +174,10 @@ TEST(CliOptionsTest, HelpInFull) {
         "                       today's browsers show (HEIC and HEIF pictures found too) "
         "(default: off)\n"
         "  --shuffle            put the slides into random order (default: off)\n"
+        "  --order taken        slides in the order the pictures and clips were taken (the\n"
+        "                       EXIF date, a clip's creation time, else the file's time);\n"
+        "                       --shuffle still wins (default: off)\n"
+        "  --order search       slides in the order of the search\n"
         "  --fit-width          stretch pictures to the page width (default: off)\n"
         "  --no-fit-width\n"
         "  --fit-height         stretch pictures to the page height (default: on)\n"
@@ -207,6 +222,8 @@ TEST(CliOptionsTest, HelpNamesEveryFlagAndItsDefault) {
                              "--modern-formats",
                              "--copy",
                              "--shuffle",
+                             "--order taken",
+                             "--order search",
                              "--fit-width",
                              "--no-fit-width",
                              "--fit-height",

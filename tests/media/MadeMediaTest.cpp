@@ -2,11 +2,14 @@
 // converters make them.
 #include "MadeMedia.h"
 
+#include "HeaderBytes.h"
 #include "media/BrowserSupport.h"
 #include "media/MediaProbe.h"
 #include "support/RunFixture.h"
 #include "support/TempDir.h"
 
+#include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -225,6 +228,47 @@ TEST(MadeMediaTest, TheRunSaysWhatWillNotShowBeforeDone) {
     modern.settings.Set(CheckBox::chkModernFormats, 1);
     ASSERT_TRUE(modern.Run().completed);
     EXPECT_EQ(modern.log.lines[modern.log.lines.size() - 2], "Adding last slide...");
+}
+
+// Date order over clips with creation times, a picture with its EXIF date and a clip
+// without one, across patterns.
+TEST(MadeMediaTest, DateOrderTakesTheClipsCreationTimes) {
+    if (const auto missing = test::ClipToolMissing("libx264")) {
+        GTEST_SKIP() << *missing;
+    }
+    test::RunFixture run;
+    run.dir.MakeFolder("src");
+    const auto clip = [&](const char* name, const char* created) {
+        std::vector<std::string> options = {"-c:v", "libx264"};
+        if (created != nullptr) {
+            options.insert(options.end(), {"-metadata", std::string("creation_time=") + created});
+        }
+        ASSERT_TRUE(test::MakeClip(run.src(name), options, false)) << name;
+    };
+    clip("a.mov", "2024-03-01T03:00:00Z");
+    clip("b.mp4", "2024-03-01T01:00:00Z");
+    clip("d.avi", nullptr);
+    run.dir.Write("src/c.jpg",
+                  test::JpegWithExif(test::ExifTiff({"2024:03:01 11:00:00", "+09:00", "", 0, true}),
+                                     8, 8)); // 02:00 UTC
+    // 2024-03-01 04:00 UTC on disk.
+    std::filesystem::last_write_time(test::NativePath(run.src("d.avi")),
+                                     std::chrono::file_clock::from_sys(std::chrono::sys_seconds(
+                                         std::chrono::seconds(1709265600))));
+    run.settings.Set(CheckBox::chkModernFormats, 1);
+    run.settings.Set(CheckBox::chkDateOrder, 1);
+    ASSERT_TRUE(run.Run().completed);
+    std::vector<std::string> slides;
+    for (const auto& line : run.log.lines) {
+        if (line.find(" -> show") != std::string::npos) {
+            slides.push_back(line);
+        }
+    }
+    EXPECT_EQ(slides, (std::vector<std::string>{"b.mp4 -> show0.html", "c.jpg -> show1.html",
+                                                "a.mov -> show2.html", "d.avi -> show3.html"}));
+    // The AVI was read once, for the order, and the summary has it.
+    EXPECT_EQ(run.log.lines[run.log.lines.size() - 2],
+              "1 clip will not play in Chromium or Firefox: 1 AVI (H.264).");
 }
 
 } // namespace

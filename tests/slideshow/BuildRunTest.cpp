@@ -190,12 +190,13 @@ TEST(BuildRunTest, ReadsRunSettingsOnceAndSlideSettingsPerSlide) {
     RunFixture run;
     run.dir.Write("src/a.jpg");
     run.Run();
-    EXPECT_EQ(run.settings.reads,
-              (std::vector<std::string>{
-                  "Text1", "Text2", "chkSubdirs", "chkModernFormats", "chkWebReady", "chkShuffle",
-                  "chkFitHoriz", "chkFitVertic", "chkOverview", "chkWebReady", "chkCopyImages",
-                  "chkAutoMove", "txtRotationDuration", "chkUseTrans", "txtTransitionDuration",
-                  "txtBGColor", "txtBorderSize", "chkIncludeFilenameInSlide"}));
+    EXPECT_EQ(
+        run.settings.reads,
+        (std::vector<std::string>{"Text1", "Text2", "chkSubdirs", "chkModernFormats", "chkWebReady",
+                                  "chkShuffle", "chkDateOrder", "chkFitHoriz", "chkFitVertic",
+                                  "chkOverview", "chkWebReady", "chkCopyImages", "chkAutoMove",
+                                  "txtRotationDuration", "chkUseTrans", "txtTransitionDuration",
+                                  "txtBGColor", "txtBorderSize", "chkIncludeFilenameInSlide"}));
 }
 
 TEST(BuildRunTest, StopsAtAPageBoundaryWhenAsked) {

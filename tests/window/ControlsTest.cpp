@@ -58,6 +58,7 @@ const Expected kTable[] = {
     {"chkShuffle", "QCheckBox", "Shuffle images", 1, 120, 1440, 1335, 255, 25, 0},
     {"chkModernFormats", "QCheckBox", "Include today's formats", 1, 120, 1680, 2055, 255, 26, 0},
     {"chkWebReady", "QCheckBox", "Make it web-ready", 1, 120, 1920, 2055, 255, 27, 0},
+    {"chkDateOrder", "QCheckBox", "Order by date taken", 1, 2400, 1440, 1815, 255, 28, 0},
     {"chkFitHoriz", "QCheckBox", "Fit image horizontally", 2, 120, 480, 1815, 255, 16, 0},
     {"chkFitVertic", "QCheckBox", "Fit image vertically", 2, 120, 720, 1695, 255, 17, 1},
     {"Label5", "QLabel", "Media size", 2, 120, 1080, 750, 195, 23, -1},
@@ -264,6 +265,7 @@ private slots:
                                                                   "chkShuffle",
                                                                   "chkModernFormats",
                                                                   "chkWebReady",
+                                                                  "chkDateOrder",
                                                                   "Text1"};
         QTest::newRow("Size settings")
             << 1 << window + QStringList{"chkFitHoriz", "chkFitVertic", "cmbMediaSize", "Text1"};
