@@ -11,7 +11,9 @@
 // processor and "longest-stall-waiting-ms N" ready to run but waiting for one, and
 // "longest-busy-ms N", the most processor time the window's thread used between two ticks.
 // On a machine shared with other work, that tells the window's own cost from the machine's. With
-// VISTRELLE_BENCH_STALLS=MS set, every stall longer than MS is listed on standard error.
+// VISTRELLE_BENCH_STALLS=MS set, every stall longer than MS is listed on standard error; with
+// VISTRELLE_BENCH_BUSY=MS, every gap in which the window's thread itself worked longer than MS,
+// with the log lines it took in meanwhile.
 
 #include "window/LogModel.h"
 #include "window/MainWindow.h"
@@ -27,6 +29,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -54,9 +58,14 @@ ThreadTimes ReadThreadTimes() {
 // Gaps between the timer's ticks, less the interval itself: time the loop was busy elsewhere.
 class StallMeter : public QObject {
 public:
-    explicit StallMeter(int intervalMs) : intervalMs_(intervalMs) {
+    // `rows` tells how many log lines the window shows.
+    StallMeter(int intervalMs, std::function<int()> rows)
+        : intervalMs_(intervalMs), rows_(std::move(rows)) {
         if (const char* list = std::getenv("VISTRELLE_BENCH_STALLS")) {
             listAboveNs_ = static_cast<qint64>(std::atof(list) * 1e6);
+        }
+        if (const char* list = std::getenv("VISTRELLE_BENCH_BUSY")) {
+            listBusyAboveNs_ = static_cast<qint64>(std::atof(list) * 1e6);
         }
         timer_.setTimerType(Qt::PreciseTimer);
         timer_.setInterval(intervalMs);
@@ -96,8 +105,15 @@ private:
                          static_cast<double>(spent.running) / 1e6,
                          static_cast<double>(spent.waiting) / 1e6);
         }
+        const int rows = rows_();
+        if (listBusyAboveNs_ > 0 && spent.running > listBusyAboveNs_) {
+            std::fprintf(stderr, "busy %.1f ms at %.3f s (gap %.1f ms): %d log lines taken in\n",
+                         static_cast<double>(spent.running) / 1e6, static_cast<double>(now) / 1e9,
+                         static_cast<double>(gap) / 1e6, rows - lastRows_);
+        }
         last_ = now;
         lastTimes_ = times;
+        lastRows_ = rows;
     }
 
     int intervalMs_;
@@ -107,6 +123,9 @@ private:
     qint64 longestNs_ = 0;
     qint64 listAboveNs_ = 0;
     qint64 longestBusyNs_ = 0;
+    qint64 listBusyAboveNs_ = 0;
+    std::function<int()> rows_;
+    int lastRows_ = 0;
     ThreadTimes lastTimes_;
     ThreadTimes longestTimes_;
 };
@@ -161,7 +180,7 @@ int main(int argc, char** argv) {
     controls.chkCopyImages->setChecked(copy);
     window.show();
 
-    StallMeter meter(2);
+    StallMeter meter(2, [&window] { return window.LogLines().rowCount(); });
     bool done = false;
     QObject::connect(&window, &vistrelle::MainWindow::runFinished, &app, [&] {
         meter.Stop();

@@ -32,8 +32,8 @@ packages=(
     dbus-daemon at-spi2-core
     # the window tests' stand-in screen reader (tests/window/atspi-reader.py)
     python3-pyatspi
-    # the GNOME style the window's colours are checked under
-    adwaita-qt6
+    # the styles and desktop themes the window's colours are checked under
+    adwaita-qt6 qt6ct qt6-gtk-platformtheme
     hyperfine time
     desktop-file-utils appstream dpkg-dev file fakeroot groff-base
 )

@@ -15,6 +15,7 @@ const QColor kWindowGreen(192, 255, 192);
 const QColor kTabBlue(192, 192, 255);
 // On the green: 17:1.
 const QColor kCaptionOnGreen(0, 0, 0);
+const QColor kIndicatorOnGreen(255, 255, 255);
 
 // The desktop's palette with every colour set, so that a control keeps all of them rather
 // than taking the window's green for the ones it would inherit.
@@ -31,6 +32,17 @@ QPalette DesktopColours() {
     return whole;
 }
 
+// Sets every text role of `palette` to the fixed dark caption colour, in every state but the
+// disabled one, which keeps the desktop's own.
+void FixText(QPalette& palette) {
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (const QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            palette.setColor(group, role, kCaptionOnGreen);
+        }
+    }
+}
+
 } // namespace
 
 void ColourForm(QWidget* form) {
@@ -40,8 +52,14 @@ void ColourForm(QWidget* form) {
     form->setPalette(green);
     form->setAutoFillBackground(true);
 
+    // Every text role, not only WindowText: styles differ in which one they draw a check box's
+    // caption with (Adwaita's dark variants take their own light text otherwise).
     QPalette caption = green;
-    caption.setColor(QPalette::WindowText, kCaptionOnGreen);
+    FixText(caption);
+    // The two check boxes' indicators keep a light face for their dark mark.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        caption.setColor(group, QPalette::Base, kIndicatorOnGreen);
+    }
     QPalette blue = desktop;
     blue.setColor(QPalette::Window, kTabBlue);
 
@@ -58,6 +76,7 @@ void ColourForm(QWidget* form) {
             continue;
         }
         widget->setPalette(control.kind == ControlKind::TabControl ? blue : desktop);
+
         // Labels and check boxes paint their own background; the rest draw their own face.
         const bool filled = control.kind == ControlKind::Label ||
                             control.kind == ControlKind::CheckBox ||

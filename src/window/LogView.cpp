@@ -279,6 +279,15 @@ void LogView::paintEvent(QPaintEvent* event) {
         if (focused && index == current) {
             option.state |= QStyle::State_HasFocus;
         }
+        // In the full colours whether or not the log has the focus, as a stock list draws
+        // its lines in an active window (without the focus, the item view's option asks for
+        // the dimmed inactive ones).
+        if (option.state & QStyle::State_Enabled) {
+            option.palette.setCurrentColorGroup(QPalette::Normal);
+            if (isActiveWindow()) {
+                option.state |= QStyle::State_Active;
+            }
+        }
         itemDelegateForIndex(index)->paint(&painter, option, index);
     }
 }

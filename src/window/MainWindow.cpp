@@ -18,6 +18,7 @@
 #include "window/RunAnnouncer.h"
 #include "window/RunTitle.h"
 #include "window/Utf8Text.h"
+#include "window/WholeFieldText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -118,6 +119,9 @@ MainWindow::MainWindow(WindowServices services, QWidget* parent)
     announcer_ = new RunAnnouncer(this);
     TakeFolderDrops(controls_.Text1);
     TakeFolderDrops(controls_.Text2);
+    for (QLineEdit* field : findChildren<QLineEdit*>()) {
+        KeepTextWhole(field);
+    }
     controls_.cmdStart->setProperty("Tag", QString());
     FollowControls();
 
@@ -291,8 +295,11 @@ void MainWindow::Fail(const QString& message) {
 
 bool MainWindow::event(QEvent* event) {
     const bool handled = QWidget::event(event);
-    // The desktop's colour scheme changed: the controls that keep its colours follow.
-    if (event->type() == QEvent::ApplicationPaletteChange) {
+    // The desktop's colour scheme or style changed: the controls that keep its colours
+    // follow, and the window's own colours are set again over whatever the style did.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ApplicationPaletteChange || type == QEvent::ThemeChange ||
+        type == QEvent::StyleChange) {
         ColourForm(this);
     }
     return handled;

@@ -5,7 +5,9 @@
 namespace vistrelle {
 
 // The tab row of SSTab1: all tabs in one row of a fixed height, sharing the row's width
-// equally, captions only.
+// equally, captions only. The style draws each tab; its caption is drawn black or white,
+// whichever stands out from the face the style gave the tab, since styles differ in what
+// they draw a tab's face and caption with (the tab control's blue, or their own colours).
 class TabRow : public QTabBar {
     Q_OBJECT
 public:
@@ -21,6 +23,7 @@ public:
 protected:
     QSize tabSizeHint(int index) const override;
     QSize minimumTabSizeHint(int index) const override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     int rowWidth_ = 0;

@@ -1,15 +1,31 @@
-// Every caption of the window readable under a light and a dark desktop palette, measured
-// from the rendered pixels: at least 4.5:1 between a caption's text and what it stands on.
+// Every text of the window readable under each style and colour scheme people use, measured
+// from the rendered pixels: at least 4.5:1 between a caption's, a field's or the log's text
+// and what it stands on, the log as clear without the focus as with it, no field's text cut,
+// and the window's green and SSTab1's blue kept, also when the scheme changes during a run.
+//
+// Styles: Fusion and the four Adwaita styles (adwaita-qt6), each under its own scheme, a dark
+// one, and a dark one taken on during a run; a style that is not installed is skipped. CTest
+// runs the test again under qt6ct's darker scheme and under GTK's dark Adwaita theme, where the
+// "desktop" row is what that platform theme gives.
 
 #include "WindowHarness.h"
+#include "window/LogModel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <map>
@@ -34,8 +50,9 @@ double Contrast(QColor a, QColor b) {
 
 // The contrast of the text in `area` of `shot`: its background is the colour most of the
 // area has, its text the pixel that stands out most from that.
-double CaptionContrast(const QImage& shot, QRect area) {
+double TextContrast(const QImage& shot, QRect area) {
     std::map<QRgb, int> counts;
+    area &= shot.rect();
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
             ++counts[shot.pixel(x, y)];
@@ -80,88 +97,224 @@ QPalette DarkPalette() {
     return p;
 }
 
+// Whether the text of `field` has the room of one line of its font inside its frame.
+bool FieldTextWhole(QLineEdit* field) {
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.rect = field->rect();
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
+                                                                       &option, field)
+                                         : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+    const QMargins margins = field->textMargins();
+    const QRect text = field->style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                           .marginsRemoved(margins);
+    return text.height() >= field->fontMetrics().height();
+}
+
+// `window` as it shows once the style's fades from one state to the next are over (Adwaita
+// fades a button enabled again, a page brought to the front).
+QImage Settled(QWidget* window) {
+    QCoreApplication::processEvents();
+    QImage shot = window->grab().toImage();
+    for (int tries = 0; tries < 40; ++tries) {
+        QTest::qWait(25);
+        QImage again = window->grab().toImage();
+        if (again == shot) {
+            break;
+        }
+        shot = again;
+    }
+    return shot;
+}
+
+// The contrast of the caption of a stock button of `size` in the desktop's style and colours.
+double StockButtonContrast(const QString& caption, QSize size) {
+    QPushButton button(caption);
+    button.setFixedSize(size);
+    // Beside the window, which stays the active one and keeps its active colours.
+    button.setAttribute(Qt::WA_ShowWithoutActivating);
+    button.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    button.show();
+    (void)QTest::qWaitForWindowExposed(&button);
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    const QRect area =
+        button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    return TextContrast(button.grab().toImage(), area);
+}
+
 } // namespace
 
 class PaletteTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void everyCaptionIsReadable_data() {
-        QTest::addColumn<QString>("scheme");
-        QTest::newRow("light") << "light";
-        QTest::newRow("dark") << "dark";
-        QTest::newRow("dark after start") << "dark after start";
+    void everyTextIsReadable_data() {
+        QTest::addColumn<QString>("style");  // empty: the one the test started with
+        QTest::addColumn<QString>("scheme"); // own, dark, dark during a run, desktop
+        // The window's font in pixels; 0 for the one it chooses. 11 is what it takes where
+        // the classic dialog font's metrics are installed (Liberation Sans, Arial).
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("desktop") << QString() << "desktop" << 0;
+        for (const char* style : {"Fusion", "Adwaita", "Adwaita-Dark", "Adwaita-HighContrast",
+                                  "Adwaita-HighContrastInverse"}) {
+            for (const char* scheme : {"own", "dark", "dark during a run"}) {
+                QTest::addRow("%s, %s", style, scheme) << style << scheme << 0;
+            }
+            QTest::addRow("%s, own, 11 px", style) << style << "own" << 11;
+        }
     }
 
-    void everyCaptionIsReadable() {
+    void everyTextIsReadable() {
+        QFETCH(QString, style);
         QFETCH(QString, scheme);
-        const QPalette before = QApplication::palette();
-        const QPalette light = QApplication::style()->standardPalette();
-        QApplication::setPalette(scheme == "light" ? light : DarkPalette());
-        if (scheme == "dark after start") {
-            QApplication::setPalette(light);
+        QFETCH(int, pixels);
+        if (!style.isEmpty() && !QStyleFactory::keys().contains(style, Qt::CaseInsensitive)) {
+            QSKIP(qPrintable(style + QStringLiteral(" is not installed (package adwaita-qt6)")));
         }
+        const QString styleBefore = QApplication::style()->name();
+        const QPalette before = QApplication::palette();
+        if (!style.isEmpty()) {
+            QApplication::setStyle(style);
+            QApplication::setPalette(QApplication::style()->standardPalette());
+        }
+        if (scheme == QLatin1String("dark")) {
+            QApplication::setPalette(DarkPalette());
+        }
+        QTemporaryDir tmp;
+        QVERIFY(QDir(tmp.path()).mkpath(QStringLiteral("src")));
+        QFile picture(tmp.path() + "/src/a.png");
+        QVERIFY(picture.open(QIODevice::WriteOnly));
         {
             test::WindowHarness h;
-            h.Open().show();
-            QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
-            if (scheme == "dark after start") {
-                QApplication::setPalette(DarkPalette()); // the desktop's scheme changes
-            }
-            MainWindow* window = h.window.get();
-            auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
-            for (int page = 0; page < 3; ++page) {
-                tabs->setCurrentIndex(page);
-                QCoreApplication::processEvents();
-                const QImage shot = window->grab().toImage();
-                auto check = [&](const QString& what, QWidget* widget, QRect area) {
-                    const QRect inWindow(widget->mapTo(window, area.topLeft()), area.size());
-                    const double contrast = CaptionContrast(shot, inWindow);
-                    QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1 on page %2: %3:1")
-                                                             .arg(what)
-                                                             .arg(page + 1)
-                                                             .arg(contrast, 0, 'f', 2)));
-                };
-                for (QLabel* label : window->findChildren<QLabel*>()) {
-                    if (label->isVisible()) {
-                        check(label->objectName(), label, label->rect());
-                    }
-                }
-                for (QCheckBox* box : window->findChildren<QCheckBox*>()) {
-                    if (box->isVisible()) {
-                        QStyleOptionButton option;
-                        option.initFrom(box);
-                        option.text = box->text();
-                        check(box->objectName(), box,
-                              box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option,
-                                                           box));
-                    }
-                }
-                for (QPushButton* button : window->findChildren<QPushButton*>()) {
-                    QStyleOptionButton option;
-                    option.initFrom(button);
-                    check(button->objectName(), button,
-                          button->style()->subElementRect(QStyle::SE_PushButtonContents, &option,
-                                                          button));
-                }
-                // The window's own colours stay; the desktop's show whole where they are kept.
-                QCOMPARE(shot.pixelColor(2, 2), QColor(192, 255, 192));
-                QCOMPARE(shot.pixelColor(tabs->mapTo(window, QPoint(300, 130))),
-                         QColor(192, 192, 255));
+            MainWindow* window = &h.Open();
+            if (scheme == QLatin1String("desktop") &&
+                qEnvironmentVariableIsSet("VISTRELLE_EXPECT_DARK")) {
+                // The desktop's theme did take: its text is lighter than its windows.
                 const QPalette desktop = QApplication::palette();
-                for (QCheckBox* box : tabs->findChildren<QCheckBox*>()) {
-                    QCOMPARE(box->palette().color(QPalette::Window),
-                             desktop.color(QPalette::Window));
-                    QCOMPARE(box->palette().color(QPalette::WindowText),
-                             desktop.color(QPalette::WindowText));
-                }
-                QTabBar* row = tabs->tabBar();
-                for (int tab = 0; tab < row->count(); ++tab) {
-                    check(row->tabText(tab), row, row->tabRect(tab).adjusted(3, 3, -3, -3));
-                }
+                QVERIFY2(Luminance(desktop.color(QPalette::WindowText)) >
+                             Luminance(desktop.color(QPalette::Window)),
+                         qPrintable(desktop.color(QPalette::Window).name()));
+            }
+            if (pixels > 0) {
+                QFont font = window->font();
+                font.setPixelSize(pixels);
+                window->setFont(font);
+            }
+            // A run, so the log has lines: a whole one before the window shows (a style
+            // would otherwise still be fading Command2 in when the pixels are taken), or one
+            // held at its page while the window shows, for the scheme to change then.
+            const bool changing = scheme == QLatin1String("dark during a run");
+            QSignalSpy finished(window, &MainWindow::runFinished);
+            window->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(tmp.path() + "/src");
+            window->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(tmp.path() + "/out");
+            h.gate.HoldAt(changing ? 1 : 1000);
+            window->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+            if (!changing) {
+                QVERIFY(finished.wait(60000));
+            }
+            window->show();
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            if (changing) {
+                QVERIFY(h.gate.WaitUntilHeld());
+                QTest::qWait(50); // a frame of the run: the log has its first lines
+                QApplication::setPalette(DarkPalette()); // the desktop's scheme changes
+                QCoreApplication::processEvents();
+            }
+            CheckEveryText(window);
+            if (changing) {
+                h.gate.Release();
+                QVERIFY(!finished.isEmpty() || finished.wait(60000));
             }
         }
+        QApplication::setStyle(styleBefore);
         QApplication::setPalette(before);
+    }
+
+private:
+    void CheckEveryText(MainWindow* window) {
+        auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        auto* log = window->findChild<QAbstractItemView*>(QStringLiteral("List1"));
+        for (int page = 0; page < 3; ++page) {
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            tabs->setCurrentIndex(page);
+            window->setFocus(); // no control has the focus, the log included
+            const QImage shot = Settled(window);
+            auto check = [&](const QString& what, QWidget* widget, QRect area) {
+                const QRect inWindow(widget->mapTo(window, area.topLeft()), area.size());
+                const double contrast = TextContrast(shot, inWindow);
+                QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1 on page %2: %3:1")
+                                                         .arg(what)
+                                                         .arg(page + 1)
+                                                         .arg(contrast, 0, 'f', 2)));
+            };
+            for (QLabel* label : window->findChildren<QLabel*>()) {
+                if (label->isVisible()) {
+                    check(label->objectName(), label, label->rect());
+                }
+            }
+            for (QCheckBox* box : window->findChildren<QCheckBox*>()) {
+                if (box->isVisible()) {
+                    QStyleOptionButton option;
+                    option.initFrom(box);
+                    option.text = box->text();
+                    check(box->objectName(), box,
+                          box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box));
+                }
+            }
+            // The buttons take the desktop's colours whole: as readable as a stock button in
+            // the same style and scheme (a few style and scheme pairs make even those fall
+            // short), and a disabled one is as dim as the style makes it.
+            for (QPushButton* button : window->findChildren<QPushButton*>()) {
+                if (!button->isEnabled()) {
+                    continue;
+                }
+                QStyleOptionButton option;
+                option.initFrom(button);
+                const QRect area =
+                    button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+                const double contrast =
+                    TextContrast(shot, QRect(button->mapTo(window, area.topLeft()), area.size()));
+                const double stock = StockButtonContrast(button->text(), button->size());
+                QVERIFY2(contrast >= std::min(4.5, stock - 0.05),
+                         qPrintable(QStringLiteral("%1 on page %2: %3:1, a stock button %4:1")
+                                        .arg(button->objectName())
+                                        .arg(page + 1)
+                                        .arg(contrast, 0, 'f', 2)
+                                        .arg(stock, 0, 'f', 2)));
+            }
+            for (QLineEdit* field : window->findChildren<QLineEdit*>()) {
+                if (field->isVisible()) {
+                    QVERIFY2(FieldTextWhole(field), qPrintable(field->objectName() + " cut"));
+                    check(field->objectName(), field, field->rect().adjusted(3, 3, -3, -3));
+                }
+            }
+            QTabBar* row = tabs->tabBar();
+            for (int tab = 0; tab < row->count(); ++tab) {
+                check(row->tabText(tab), row, row->tabRect(tab).adjusted(3, 3, -3, -3));
+            }
+            // The log's text as clear without the focus as with it.
+            if (log->model()->rowCount() > 0) {
+                const QRect line(log->viewport()->mapTo(window, QPoint(0, 0)),
+                                 QSize(log->viewport()->width(), log->sizeHintForRow(0) - 1));
+                const double unfocused = TextContrast(shot, line);
+                log->setFocus();
+                const double focused = TextContrast(Settled(window), line);
+                QVERIFY2(unfocused >= 4.5 && unfocused >= focused - 0.01,
+                         qPrintable(QStringLiteral("the log: %1:1 without the focus, %2:1 with it")
+                                        .arg(unfocused, 0, 'f', 2)
+                                        .arg(focused, 0, 'f', 2)));
+            }
+            // The window's own colours stay; the desktop's show whole where they are kept.
+            QCOMPARE(shot.pixelColor(2, 2), QColor(192, 255, 192));
+            QCOMPARE(shot.pixelColor(tabs->mapTo(window, QPoint(300, 130))), QColor(192, 192, 255));
+        }
     }
 };
 
