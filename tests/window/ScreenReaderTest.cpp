@@ -279,10 +279,13 @@ private slots:
         QElapsedTimer heard;
         heard.start();
         QTest::keyClick(before, Qt::Key_Tab);
-        QVERIFY(reader->WaitFor([](const Said& s) { return s.value(0) == "focus"; }));
+        // The log itself may be heard first ("Log, table"), then the line the focus is on.
+        auto onALine = [](const Said& s) {
+            return s.value(0) == "focus" && s.value(1) == "table cell";
+        };
+        QVERIFY(reader->WaitFor(onALine));
         const qint64 sinceTab = heard.elapsed();
-        const Said focus = reader->All([](const Said& s) { return s.value(0) == "focus"; }).back();
-        QCOMPARE(focus.value(1), QStringLiteral("table cell"));
+        const Said focus = reader->All(onALine).back();
         QCOMPARE(focus.value(2), QStringLiteral("DONE!"));
         QCOMPARE(focus.value(4), QStringLiteral("table"));
         QCOMPARE(focus.value(5), QStringLiteral("1000000"));
