@@ -71,8 +71,8 @@ constexpr Flag kToolFlags[] = {
      Effect::ClassicPages,
      {},
      {},
-     "write the pages exactly in the classic format: video pages\n"
-     "without the HTML5 player for today's browsers"},
+     "write the pages exactly in the classic format, for the old\n"
+     "browser: their video pages play only in the old player"},
     {"--check",
      "",
      Takes::Nothing,
