@@ -6,7 +6,20 @@ import { Connection } from './connection.mjs';
 import { BrowserPage } from './page.mjs';
 
 // The keys a test presses: the virtual key code the protocol needs, and the text a key types.
-const chromiumKeys = { Tab: { code: 9 }, Enter: { code: 13, text: '\r' } };
+const chromiumKeys = {
+    Tab: { code: 9 },
+    Enter: { code: 13, text: '\r' },
+    Escape: { code: 27, name: 'Escape' },
+    ' ': { code: 32, text: ' ', name: 'Space' },
+    PageUp: { code: 33 },
+    PageDown: { code: 34 },
+    End: { code: 35 },
+    Home: { code: 36 },
+    ArrowLeft: { code: 37 },
+    ArrowRight: { code: 39 },
+    f: { code: 70, text: 'f', name: 'KeyF' },
+    p: { code: 80, text: 'p', name: 'KeyP' },
+};
 
 class ChromiumPage extends BrowserPage {
     #connection;
@@ -89,10 +102,26 @@ class ChromiumPage extends BrowserPage {
         if (!known) {
             throw new Error(`no key code known for ${key}`);
         }
-        const event = { key, code: key, windowsVirtualKeyCode: known.code, nativeVirtualKeyCode: known.code };
+        const event = {
+            key,
+            code: known.name ?? key,
+            windowsVirtualKeyCode: known.code,
+            nativeVirtualKeyCode: known.code,
+        };
         const down = known.text ? { type: 'keyDown', text: known.text } : { type: 'rawKeyDown' };
         await this.send('Input.dispatchKeyEvent', { ...event, ...down });
         await this.send('Input.dispatchKeyEvent', { ...event, type: 'keyUp' });
+    }
+
+    // A finger drawn from one point to another, as a swipe.
+    async swipe(from, to) {
+        const point = ({ x, y }) => [{ x, y, id: 0 }];
+        await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+        for (let k = 1; k <= 5; k++) {
+            const at = { x: from.x + ((to.x - from.x) * k) / 5, y: from.y + ((to.y - from.y) * k) / 5 };
+            await this.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(at) });
+        }
+        await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     }
 
     async screenshot(file) {
@@ -148,7 +177,9 @@ export class Chromium {
     }
 
     // `mobile` lays the page out as a phone does, honouring its viewport tag.
-    async newPage({ width, height, mobile = false }) {
+    // `mobile` lays the page out as a phone does, with a touch screen and `scale` device
+    // pixels to the CSS pixel.
+    async newPage({ width, height, mobile = false, scale = 1 }) {
         const { browserContextId } = await this.#connection.send('Target.createBrowserContext');
         const { targetId } = await this.#connection.send('Target.createTarget', {
             url: 'about:blank',
@@ -164,9 +195,12 @@ export class Chromium {
         await page.send('Emulation.setDeviceMetricsOverride', {
             width,
             height,
-            deviceScaleFactor: 1,
+            deviceScaleFactor: scale,
             mobile,
         });
+        if (mobile) {
+            await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+        }
         return page;
     }
 

@@ -17,9 +17,20 @@ const codecs = {
     '.mpg': ['-c:v', 'mpeg1video', '-q:v', '20', '-c:a', 'mp2', '-b:a', '64k'],
 };
 
-// The bytes of a clip of `seconds` in the container that `extension` names.
-export function clip(extension, seconds = 2) {
-    const codec = codecs[extension];
+// HEVC video with AAC sound in a .mov, as phones make them; Chromium plays only its sound.
+const hevc = ['-c:v', 'libx265', '-x265-params', 'log-level=none', '-tag:v', 'hvc1',
+    '-pix_fmt', 'yuv420p', '-c:a', 'aac', '-b:a', '32k', '-movflags', '+faststart'];
+
+// Whether this machine's ffmpeg can encode HEVC (Debian's builds it with libx265).
+export function canMakeHevc() {
+    const run = spawnSync('ffmpeg', ['-hide_banner', '-encoders'], { encoding: 'utf8' });
+    return !run.error && run.status === 0 && /\blibx265\b/.test(run.stdout);
+}
+
+// The bytes of a clip of `seconds` in the container that `extension` names; `codec` "hevc"
+// makes an HEVC .mov.
+export function clip(extension, seconds = 2, codecName = null) {
+    const codec = codecName === 'hevc' ? hevc : codecs[extension];
     if (!codec) {
         throw new Error(`no clip recipe for ${extension}`);
     }

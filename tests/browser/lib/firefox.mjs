@@ -32,7 +32,20 @@ const events = [
 ];
 
 // The keys a test presses, as WebDriver's code points for them.
-const webDriverKeys = { Tab: '\uE004', Enter: '\uE007' };
+const webDriverKeys = {
+    Tab: '\uE004',
+    Enter: '\uE007',
+    Escape: '\uE00C',
+    ' ': ' ',
+    PageUp: '\uE00E',
+    PageDown: '\uE00F',
+    End: '\uE010',
+    Home: '\uE011',
+    ArrowLeft: '\uE012',
+    ArrowRight: '\uE014',
+    f: 'f',
+    p: 'p',
+};
 
 class FirefoxPage extends BrowserPage {
     #connection;
@@ -170,7 +183,7 @@ export class Firefox {
         return Firefox.label;
     }
 
-    async newPage({ width, height }) {
+    async newPage({ width, height, scale = 1 }) {
         const { userContext } = await this.#connection.send('browser.createUserContext');
         const { context } = await this.#connection.send('browsingContext.create', {
             type: 'tab',
@@ -179,6 +192,7 @@ export class Firefox {
         await this.#connection.send('browsingContext.setViewport', {
             context,
             viewport: { width, height },
+            devicePixelRatio: scale,
         });
         return new FirefoxPage(this.#connection, context, userContext);
     }

@@ -55,3 +55,19 @@ export async function clickThrough(page, startUrl, limit) {
     }
     return states;
 }
+
+// Follows the show from `first` to its closing page as it moves on by itself; every picture
+// page must have shown its picture by its load event.
+export async function watchToTheEnd(page, first, pages) {
+    const loads = [];
+    const remove = page.onLoad((url) => loads.push(url));
+    try {
+        const closing = page.waitForLoad((url) => url.endsWith(`show${pages - 1}.html`), 15_000,
+            'the closing page');
+        await page.goto(first);
+        await closing;
+    } finally {
+        remove();
+    }
+    return loads;
+}

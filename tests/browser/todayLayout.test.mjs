@@ -1,0 +1,106 @@
+// Today's pages laid out in a laptop's, a phone's (touch, three device pixels to the CSS
+// pixel) and a 4K window, for every fit setting: no scroll bar, nothing cut, the picture at its
+// own ratio and centred, as large as fits or at its own size, the caption inside the page.
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { test } from 'node:test';
+import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
+import { png } from './lib/images.mjs';
+import { buildSlideshow, pageUrl, tempFolder, writeTree } from './lib/slideshow.mjs';
+
+const viewports = [
+    { what: 'a laptop', width: 1280, height: 800 },
+    { what: 'a phone', width: 390, height: 844, mobile: true, scale: 3 },
+    { what: 'a 4K screen', width: 3840, height: 2160 },
+];
+const fits = [
+    { what: 'neither fit setting', args: ['--no-fit-height'], grows: false },
+    { what: 'fit width', args: ['--fit-width', '--no-fit-height'], grows: true },
+    { what: 'fit height', args: [], grows: true },
+    { what: 'both fit settings', args: ['--fit-width'], grows: true },
+];
+// A camera's landscape shape, a portrait one, and a picture smaller than any window.
+const shapes = [['a wide.png', 1500, 1000], ['b tall.png', 1000, 1500], ['c small.png', 60, 40]];
+
+// Where the picture and the caption are, in CSS pixels, and the room the page has.
+function layoutOf(page) {
+    return page.evaluate(() => {
+        const img = document.querySelector('.slide > img');
+        const rect = (element) => {
+            const r = element.getBoundingClientRect();
+            return { x: r.x, y: r.y, width: r.width, height: r.height, bottom: r.bottom, right: r.right };
+        };
+        return {
+            loaded: img.complete && img.naturalWidth > 0,
+            natural: { width: img.naturalWidth, height: img.naturalHeight },
+            box: rect(img),
+            objectFit: getComputedStyle(img).objectFit,
+            area: rect(document.querySelector('.slide')),
+            caption: rect(document.querySelector('.name')),
+            window: { width: innerWidth, height: innerHeight },
+            scroll: {
+                width: document.documentElement.scrollWidth,
+                height: document.documentElement.scrollHeight,
+            },
+        };
+    });
+}
+
+function checkLayout(l, fit, where) {
+    const near = (a, b, what) => assert.ok(Math.abs(a - b) <= 1, `${where}: ${what} ${a} vs ${b}`);
+    assert.ok(l.loaded, `${where}: the picture shows`);
+    assert.ok(l.scroll.width <= l.window.width && l.scroll.height <= l.window.height,
+        `${where}: no scroll bar (${JSON.stringify(l.scroll)} in ${JSON.stringify(l.window)})`);
+    assert.ok(l.caption.y >= l.area.bottom - 1 && l.caption.bottom <= l.window.height + 0.5,
+        `${where}: the caption below the picture, inside the page`);
+    // What shows of the picture: its box, or inside a contained box the picture at its ratio.
+    const scale = l.objectFit === 'contain'
+        ? Math.min(l.box.width / l.natural.width, l.box.height / l.natural.height)
+        : l.box.width / l.natural.width;
+    const shown = { width: l.natural.width * scale, height: l.natural.height * scale };
+    if (l.objectFit !== 'contain') {
+        near(l.box.height, l.natural.height * scale, 'height at the ratio of the picture');
+    }
+    assert.ok(l.box.x >= -0.5 && l.box.right <= l.window.width + 0.5, `${where}: nothing cut sideways`);
+    assert.ok(l.box.y >= l.area.y - 0.5 && l.box.bottom <= l.area.bottom + 0.5,
+        `${where}: nothing cut above or below`);
+    near(l.box.x + l.box.width / 2, l.window.width / 2, 'centred');
+    const fills = Math.max(shown.width / l.area.width, shown.height / l.area.height);
+    const ownSizeFits = l.natural.width <= l.area.width && l.natural.height <= l.area.height;
+    if (fit.grows || !ownSizeFits) {
+        assert.ok(Math.abs(fills - 1) < 0.01, `${where}: as large as fits (${fills})`);
+    } else {
+        near(shown.width, l.natural.width, 'its own size');
+    }
+}
+
+inEachBrowser((session) => {
+    test('every fit setting fits the picture in a laptop, a phone and a 4K window', async () => {
+        const temp = tempFolder('layout');
+        try {
+            const source = path.join(temp.folder, 'source');
+            writeTree(source, shapes.map(([name, w, h]) => [name, png(w, h)]));
+            for (const fit of fits) {
+                const output = path.join(temp.folder, fit.args.join('') || 'plain');
+                buildSlideshow(source, output,
+                    ['--no-auto-move', '--no-transition', '--filename', ...fit.args]);
+                for (const viewport of viewports) {
+                    const { page, incidents } = await watchedPage(session.browser, viewport);
+                    try {
+                        for (let k = 0; k < shapes.length; k++) {
+                            await page.goto(pageUrl(output, k, 1));
+                            checkLayout(await layoutOf(page), fit,
+                                `${fit.what}, ${viewport.what}, ${shapes[k][0]}`);
+                        }
+                        assert.deepEqual(incidents, []);
+                    } finally {
+                        await page.close();
+                    }
+                }
+            }
+        } finally {
+            temp.remove();
+        }
+    });
+
+});
