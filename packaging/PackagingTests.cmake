@@ -7,6 +7,7 @@ find_program(GROFF groff)
 add_test(NAME packaging.man_page_matches_help
     COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:vistrelle-cli>
         -DPAGE=${CMAKE_CURRENT_BINARY_DIR}/man/vistrelle-cli.1 -DGROFF=${GROFF}
+        "-DRUN=${CMAKE_CROSSCOMPILING_EMULATOR}"
         -P ${tests_dir}/ManPageMatchesHelp.cmake)
 add_test(NAME packaging.screenshot_is_the_readme_one
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}

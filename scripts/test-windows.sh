@@ -20,3 +20,23 @@ wine wineboot </dev/null >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f </dev/null >/dev/null 2>&1
 
 cmake --workflow --preset windows
+
+# The download: the stripped Release build packed into its ZIP (cpack), unpacked and run on the
+# worked examples of the page format and the other process tests, the program under test
+# being the unpacked one.
+cmake --workflow --preset windows-release
+zip=$(ls build/windows-release/vistrelle-cli-*-win64.zip)
+unpacked=build/windows-release/unpacked
+rm -rf "$unpacked"
+mkdir -p "$unpacked"
+(cd "$unpacked" && cmake -E tar xf "../$(basename "$zip")")
+exe=$(ls "$unpacked"/vistrelle-cli-*-win64/vistrelle-cli.exe)
+for part in README.md vistrelle-cli.txt THIRD-PARTY-NOTICES.txt; do
+    if [ ! -s "$(dirname "$exe")/$part" ]; then
+        echo "test-windows: $zip holds no $part" >&2
+        exit 1
+    fi
+done
+echo "=== $zip: $(stat -c %s "$zip") bytes, vistrelle-cli.exe $(stat -c %s "$exe") bytes"
+VISTRELLE_CLI_EXE=$(winepath -w "$exe") wine build/windows/tests/cli/vistrelle_cli_tests.exe \
+    --gtest_filter='CliProcessTest.*:CliStreamsWin32Test.*' </dev/null

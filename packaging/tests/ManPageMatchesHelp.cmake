@@ -1,7 +1,9 @@
 # The man page of vistrelle-cli documents exactly the options that `vistrelle-cli --help`
 # lists, carries the version that `--version` prints, and renders without groff warnings.
 #
-#   cmake -DCLI=<vistrelle-cli> -DPAGE=<vistrelle-cli.1> [-DGROFF=<groff>] -P ManPageMatchesHelp.cmake
+#   cmake -DCLI=<vistrelle-cli> -DPAGE=<vistrelle-cli.1> [-DGROFF=<groff>] [-DRUN=<wine>]
+#         -P ManPageMatchesHelp.cmake
+# RUN runs a program built for another system (the Windows build under Wine).
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -18,7 +20,7 @@ function(options_in text out)
     set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
-execute_process(COMMAND ${CLI} --help
+execute_process(COMMAND ${RUN} ${CLI} --help
     OUTPUT_VARIABLE help RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "vistrelle-cli --help ended with ${status}")
@@ -44,7 +46,7 @@ if(missing OR unknown)
         "  in the man page, not in --help: ${unknown}")
 endif()
 
-execute_process(COMMAND ${CLI} --version
+execute_process(COMMAND ${RUN} ${CLI} --version
     OUTPUT_VARIABLE version_line RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR NOT version_line MATCHES "^vistrelle-cli ([0-9][^\n]*)\n$")
     message(FATAL_ERROR "unexpected --version output: '${version_line}'")
