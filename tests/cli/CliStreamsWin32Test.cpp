@@ -49,8 +49,8 @@ TEST(CliStreamsWin32Test, WithoutAStandardOutputNothingOnDiskChanges) {
         TempDir dir;
         dir.Write("src/a.jpg");
         dir.Write("show/show0.html", "the first page of an earlier slideshow");
-        const Outcome run =
-            RunCli({"--source", dir / "src", "--output", dir / "show"}, dir, output);
+        const Outcome run = RunCli(
+            {"--classic-pages", "--source", dir / "src", "--output", dir / "show"}, dir, output);
         EXPECT_EQ(run.status, 1) << none;
         EXPECT_TRUE(
             Contains(run.err, "vistrelle-cli: standard output cannot be written: Error 9: "))
@@ -58,8 +58,9 @@ TEST(CliStreamsWin32Test, WithoutAStandardOutputNothingOnDiskChanges) {
         EXPECT_EQ(ReadFile(dir / "show/show0.html"), "the first page of an earlier slideshow");
         EXPECT_EQ(test::ListFolder(dir / "show"), std::vector<std::string>{"show0.html"});
         // Quiet, there is nothing to show, so the run goes ahead.
-        const Outcome quiet =
-            RunCli({"--quiet", "--source", dir / "src", "--output", dir / "show"}, dir, output);
+        const Outcome quiet = RunCli(
+            {"--classic-pages", "--quiet", "--source", dir / "src", "--output", dir / "show"}, dir,
+            output);
         EXPECT_EQ(quiet.status, 0) << none << ": " << quiet.err;
         EXPECT_EQ(ReadFile(dir / "show/show0.html").substr(0, 6), "<html>") << none;
     }
@@ -75,14 +76,16 @@ TEST(CliStreamsWin32Test, AReaderThatWentAwayIsSaidSoAndTheChainStillEnds) {
     ASSERT_TRUE(::CreatePipe(&reader, &writer, &inherit, 0));
     // `| head -1` that has already read its line: nobody reads what comes.
     ::CloseHandle(reader);
-    const Outcome run = RunCli({"--source", dir / "src", "--output", dir / "out"}, dir,
-                               {StandardOutput::Kind::Given, writer});
+    const Outcome run =
+        RunCli({"--classic-pages", "--source", dir / "src", "--output", dir / "out"}, dir,
+               {StandardOutput::Kind::Given, writer});
     ::CloseHandle(writer);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(Contains(run.err, "the log could not be written to standard output: Error 32: "
                                   "Broken pipe; "))
         << run.err;
-    // The slideshow ends with its closing page whatever page the run stopped at.
+    // The slideshow ends with its closing page whatever page the run stopped at (classic
+    // pages: the closing page is 197 bytes).
     const std::vector<std::string> pages = test::ListFolder(dir / "out");
     ASSERT_FALSE(pages.empty());
     EXPECT_EQ(ReadFile(dir / ("out/" + pages.back())).size(), 197u) << pages.back();
