@@ -151,7 +151,8 @@ void CheckAnySlidePage(const FuzzCase& c) {
         // format itself puts there.
         Slide plain = slide;
         plain.mediaPath = GetFileType(c.mediaPath) == kVideo ? "clip.avi" : "picture.jpg";
-        plain.nextMedia = plain.mediaPath;
+        // An empty path names no file to fetch ahead, so the reference fetches none either.
+        plain.nextMedia = slide.nextMedia.empty() ? std::string() : plain.mediaPath;
         const std::string reference = SlidePageText(plain, settings, format);
         Require(Count(page, "\r\n") == Count(reference, "\r\n"),
                 "a line break where the format has none", page);
