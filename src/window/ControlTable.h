@@ -73,7 +73,7 @@ inline constexpr std::array<std::string_view, 3> kPageCaptions = {
     CONTROL(txtBGColor, TextField, "", 3, 20, 1680, 480, 975, 285)                                 \
     CONTROL(Label4, Label, "Border size", 3, 19, 240, 840, 780, 195)                               \
     CONTROL(txtBorderSize, TextField, "", 3, 21, 1680, 840, 975, 285)                              \
-    CONTROL(chkOverview, CheckBox, "Make an overview page", 3, 27, 240, 1200, 2415, 255)
+    CONTROL(chkOverview, CheckBox, "Make an overview page", 3, 28, 240, 1200, 2415, 255)
 
 #define VISTRELLE_CONTROL_PLACE(name, kind, caption, page, tabIndex, left, top, width, height)     \
     ControlPlace{#name, ControlKind::kind, caption, page, {left, top, width, height}, tabIndex},

@@ -67,7 +67,7 @@ const Expected kTable[] = {
     {"txtBGColor", "QLineEdit", "FFFFFF", 3, 1680, 480, 975, 285, 20, -1},
     {"Label4", "QLabel", "Border size", 3, 240, 840, 780, 195, 19, -1},
     {"txtBorderSize", "QLineEdit", "0", 3, 1680, 840, 975, 285, 21, -1},
-    {"chkOverview", "QCheckBox", "Make an overview page", 3, 240, 1200, 2415, 255, 27, 0},
+    {"chkOverview", "QCheckBox", "Make an overview page", 3, 240, 1200, 2415, 255, 28, 0},
 };
 
 QString CaptionOf(QWidget* widget) {
