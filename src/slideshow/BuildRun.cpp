@@ -104,8 +104,11 @@ RunResult BuildRun::Run() {
     };
     const std::string firstPage = number(0);
     const std::string closingPage = number(n);
+    // Every web-ready run has an overview: the pass that makes the files makes its pictures.
+    const bool overviewOn = IsOn(settings_.Value(CheckBox::chkOverview));
+    const bool webReadyOn = IsOn(settings_.Value(CheckBox::chkWebReady));
     std::optional<OverviewChain> overview;
-    if (IsOn(settings_.Value(CheckBox::chkOverview))) {
+    if (overviewOn || webReadyOn) {
         overview.emplace(outputFolder, n,
                          FileTools::GetFileName(PagePath(outputFolder, 0, width), 0), log_);
     }
@@ -151,7 +154,7 @@ RunResult BuildRun::Run() {
     };
     // The workers make the files ahead of the pages, so this is decided once for the run.
     std::optional<WebReadyPass> webReady;
-    if (IsOn(settings_.Value(CheckBox::chkWebReady))) {
+    if (webReadyOn) {
         AtStep(RunStep::CopyingMediaFile,
                [&] { webReady.emplace(outputFolder, colMedia, webReady_, log_); });
     }
@@ -165,9 +168,14 @@ RunResult BuildRun::Run() {
 
     MediaCopier copier(outputFolder, colMedia, files_, &log_);
     // The media path that slide `i`'s page shows: the web-ready file's when that is on, the
-    // copy's when copying is on. Nothing when `progress` stopped the run. Called once per
-    // slide, in slide order.
-    const auto prepare = [&](std::size_t i, RunProgress& progress) -> std::optional<std::string> {
+    // copy's when copying is on; and the picture that the web-ready pass made to stand for it
+    // in the overview, if any. Nothing when `progress` stopped the run. Called once per slide,
+    // in slide order.
+    struct PreparedMedia {
+        std::string path;
+        std::string picture;
+    };
+    const auto prepare = [&](std::size_t i, RunProgress& progress) -> std::optional<PreparedMedia> {
         const std::string& mediaPath = colMedia[i - 1];
         if (webReady) {
             auto made = webReady->Take(i - 1, [&](const WebReadyProgress& pass) {
@@ -179,20 +187,27 @@ RunResult BuildRun::Run() {
                 return std::nullopt;
             }
             if (made->ready) {
-                return std::move(made->path);
+                // A clip's poster stands for it where the pass made no thumbnail.
+                std::string picture =
+                    made->thumbnail.empty() ? std::move(made->poster) : std::move(made->thumbnail);
+                return PreparedMedia{std::move(made->path), std::move(picture)};
             }
             ++result.notWebReady; // the slide shows the original, as without the option
         }
         if (!IsOn(settings_.Value(CheckBox::chkCopyImages))) {
-            return mediaPath;
+            return PreparedMedia{mediaPath, {}};
         }
-        return AtStep(RunStep::CopyingMediaFile, [&] {
+        auto copy = AtStep(RunStep::CopyingMediaFile, [&] {
             return copier.Copy(mediaPath, [&](std::uint64_t done, std::uint64_t total) {
                 progress.copiedBytes = done;
                 progress.copyBytes = total;
                 return yield_.Progress(progress);
             });
         });
+        if (!copy) {
+            return std::nullopt;
+        }
+        return PreparedMedia{std::move(*copy), {}};
     };
     const auto addressOf = [&](const std::string& mediaPath) {
         // Today's pages name the files inside the output folder relatively, so the show can
@@ -203,7 +218,7 @@ RunResult BuildRun::Run() {
     };
     // Today's pages have the browser fetch the next slide's file ahead, so its copy is made
     // (and its name known) before the page that names it is written.
-    std::optional<std::string> prepared;
+    std::optional<PreparedMedia> prepared;
     for (std::size_t i = 1; i <= n; ++i) {
         RunProgress progress{i - 1, n, 0, 0};
         if (!yield_.Progress(progress)) {
@@ -212,12 +227,12 @@ RunResult BuildRun::Run() {
         if (!headersRead && GetFileType(colMedia[i - 1]) == 2) {
             summary.Add(colMedia[i - 1], ProbeMedia(colMedia[i - 1]));
         }
-        std::optional<std::string> media = prepared ? std::move(prepared) : prepare(i, progress);
+        std::optional<PreparedMedia> media = prepared ? std::move(prepared) : prepare(i, progress);
         prepared.reset();
         if (!media) {
             return stop(i - 1);
         }
-        const std::string& mediaPath = *media;
+        const std::string& mediaPath = media->path;
         std::string nextMedia;
         bool stopAfterPage = false;
         if (today && i < n) {
@@ -225,7 +240,7 @@ RunResult BuildRun::Run() {
             RunProgress ahead{i, n, 0, 0};
             prepared = prepare(i + 1, ahead);
             if (prepared) {
-                nextMedia = addressOf(*prepared);
+                nextMedia = addressOf(prepared->path);
             } else {
                 stopAfterPage = true; // this slide's page is still written, as without the copy
             }
@@ -253,7 +268,9 @@ RunResult BuildRun::Run() {
                [&] { WritePage(pagePath, SlidePageText(slide, settings_, format_)); });
         if (overview) {
             std::optional<std::string> picture;
-            if (GetFileType(mediaPath) == kPicture) {
+            if (!media->picture.empty()) {
+                picture = MediaAddress(outputFolder, media->picture);
+            } else if (GetFileType(mediaPath) == kPicture) {
                 picture = MediaAddress(outputFolder, mediaPath);
             }
             AtStep(RunStep::WritingPage, [&] {
