@@ -34,6 +34,18 @@ void RequireStyle(std::string_view style, std::string_view page) {
             "the style sheet holds what only a name could have put there", page);
 }
 
+// Half and double size are the two media sizes that today's player scales by itself.
+std::string ScaleAttribute(int mediaSize) {
+    switch (mediaSize) {
+    case 1:
+        return " data-scale=\"0.5\"";
+    case 2:
+        return " data-scale=\"2\"";
+    default:
+        return "";
+    }
+}
+
 } // namespace
 
 void CheckAnySlidePage(const FuzzCase& c) {
@@ -140,7 +152,8 @@ void CheckNamesReadBack(const FuzzCase& c) {
         // not found, reads back as the name. A clip is not fetched ahead.
         const auto parts =
             Between(page, {std::string(kTodayHead) + transition + title, links + "<style>",
-                           body + "<div class=\"slide\"><video src=\"",
+                           body + "<div class=\"slide\"" + ScaleAttribute(plain.mediaSize) +
+                               "><video src=\"",
                            "\" controls playsinline preload=\"auto\"></video><p class=\"note\" "
                            "hidden>This browser cannot play <a href=\"",
                            "\">",
