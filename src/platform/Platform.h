@@ -196,6 +196,10 @@ struct DirectoryListing {
 // Which regular files a listing keeps, by name; every one when it is empty.
 using FileNameFilter = std::function<bool(std::string_view name)>;
 
+// Lets go of everything the platform layer keeps open ahead of need for the pages' folder (on
+// Linux the unnamed files made ahead), as a build run ends. Writing goes on as before after it.
+void LetGoOfFilesMadeAhead();
+
 // Lists one folder. Broken links, devices, sockets and the like are left out, and so are the
 // regular files that `keepFile` refuses (a folder of a million other files then costs no
 // memory). Like IdentityOf, LookOf, RequireFolder and the source of CopyFileReplacing, it

@@ -439,6 +439,14 @@ int FlushText(std::FILE* stream) {
     return 0;
 }
 
+void LetGoOfFilesMadeAhead() {
+#ifdef O_TMPFILE
+    if (posix::UnnamedFiles::Enabled()) {
+        posix::UnnamedFiles::LetGoIfStarted();
+    }
+#endif
+}
+
 DirectoryListing ReadDirectory(const std::string& path, const FileNameFilter& keepFile) {
     DirectoryListing listing;
     // Folders deeper than the system's path limit are read too, never skipped unseen.

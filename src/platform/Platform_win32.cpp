@@ -327,6 +327,10 @@ void FlushFileSystem(const std::string& folder) {
     }
 }
 
+void LetGoOfFilesMadeAhead() {
+    // Nothing is made ahead on Windows.
+}
+
 DirectoryListing ReadDirectory(const std::string& path, const FileNameFilter& keepFile) {
     DirectoryListing listing;
     std::wstring folder = SystemPath(path);

@@ -50,6 +50,14 @@ BuildRun::BuildRun(SettingsReader& settings, Log& log, YieldHook& yield, FileToo
       webReady_(webReady) {}
 
 RunResult BuildRun::Run() {
+    // However the run ends, nothing of it stays open in the output folder afterwards (after
+    // the flush on "DONE!"): a disk can be unplugged as soon as the run is over.
+    struct LetGoAtTheEnd {
+        LetGoAtTheEnd() = default;
+        LetGoAtTheEnd(const LetGoAtTheEnd&) = delete;
+        LetGoAtTheEnd& operator=(const LetGoAtTheEnd&) = delete;
+        ~LetGoAtTheEnd() { platform::LetGoOfFilesMadeAhead(); }
+    } const letGo;
     // In their ordinary form, as the log and the pages show every path made from them, and
     // absolute: a page names its pictures by paths that a browser would otherwise read
     // against the page's own folder.

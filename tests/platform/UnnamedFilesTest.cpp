@@ -15,6 +15,8 @@ POSIX_ONLY_TEST(UnnamedFilesTest, AFolderNowOnAnotherFileSystemStillGetsItsPage,
                 "unnamed files (O_TMPFILE), which Windows does not have")
 POSIX_ONLY_TEST(UnnamedFilesTest, ADiskShortOfInodesGetsThemBackFromTheFilesMadeAhead,
                 "unnamed files (O_TMPFILE), which Windows does not have")
+POSIX_ONLY_TEST(UnnamedFilesTest, ARunLetsGoOfEveryFileMadeAheadAndTheNextMakesThemAgain,
+                "unnamed files (O_TMPFILE), which Windows does not have")
 
 } // namespace
 } // namespace vistrelle
@@ -22,6 +24,7 @@ POSIX_ONLY_TEST(UnnamedFilesTest, ADiskShortOfInodesGetsThemBackFromTheFilesMade
 #else
 
 #include "platform/Platform.h"
+#include "support/RunFixture.h"
 #include "support/ScratchFileSystem.h"
 #include "support/TempDir.h"
 #include "util/Failure.h"
@@ -68,8 +71,11 @@ bool SkipWithoutUnnamedFiles(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd >= 0) {
         ::close(fd);
-        return std::getenv("VISTRELLE_UNNAMED_AHEAD") != nullptr &&
-               std::string(std::getenv("VISTRELLE_UNNAMED_AHEAD")) == "0";
+#ifdef VISTRELLE_NO_UNNAMED_AHEAD
+        return true; // built without the helper
+#else
+        return false;
+#endif
     }
 #endif
     (void)folder;
@@ -96,6 +102,35 @@ TEST(UnnamedFilesTest, FilesMadeAheadAreLetGoOfWhenNobodyWrites) {
         released = UnnamedFilesHeldIn(folder) == 0;
     }
     EXPECT_TRUE(released) << "still held after ten seconds without a write";
+}
+
+// The most files made ahead that are held in `folder` within half a second.
+int MostHeldSoon(const std::string& folder) {
+    int most = 0;
+    for (int k = 0; k < 50 && most == 0; ++k) {
+        most = std::max(most, UnnamedFilesHeldIn(folder));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return most;
+}
+
+TEST(UnnamedFilesTest, ARunLetsGoOfEveryFileMadeAheadAndTheNextMakesThemAgain) {
+    test::RunFixture run;
+    if (SkipWithoutUnnamedFiles(run.dir.MakeFolder("out"))) {
+        GTEST_SKIP() << "no unnamed files made ahead here";
+    }
+    for (int k = 0; k < 200; ++k) {
+        run.dir.Write("src/p" + std::to_string(k) + ".jpg");
+    }
+    const std::string out = run.dir / "out";
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(run.Run().completed);
+        // At once, not after the helper's idle time.
+        EXPECT_EQ(UnnamedFilesHeldIn(out), 0) << "round " << round;
+        // Pages written after the run get files made ahead again.
+        WritePages(out, 40, "later" + std::to_string(round));
+        EXPECT_GT(MostHeldSoon(out), 0) << "round " << round;
+    }
 }
 
 TEST(UnnamedFilesTest, AForkedChildWritesPagesOfItsOwn) {

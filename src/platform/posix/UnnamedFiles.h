@@ -6,7 +6,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <fcntl.h>
 #include <mutex>
@@ -33,7 +32,17 @@ public:
     static UnnamedFiles& Instance() {
         // Never destroyed: the helper may still be waiting when the program ends.
         static UnnamedFiles* const instance = new UnnamedFiles;
+        started_ = instance;
         return *instance;
+    }
+
+    // Lets go of every file made ahead, as a run ends, so that nothing of the run stays open
+    // in the folder it wrote to (a stick can be unplugged at once). A file the helper is
+    // making at that moment is let go of too. The next write makes files ahead again.
+    static void LetGoIfStarted() {
+        if (UnnamedFiles* const files = started_.load()) {
+            files->LetGo();
+        }
     }
 
     // Whether a file created with `mode` gets the same permissions as one made ahead (0666 less
@@ -43,14 +52,14 @@ public:
         return mode == 0666 || (umask && (mode & ~*umask) == (0666 & ~*umask));
     }
 
-    // Whether files are made ahead at all: VISTRELLE_UNNAMED_AHEAD=0 in the environment
-    // switches the helper off, so its worth can be measured against its absence.
-    static bool Enabled() {
-        static const bool enabled = [] {
-            const char* setting = std::getenv("VISTRELLE_UNNAMED_AHEAD");
-            return setting == nullptr || std::string_view(setting) != "0";
-        }();
-        return enabled;
+    // Whether files are made ahead at all: the build option VISTRELLE_UNNAMED_AHEAD (on by
+    // default) builds the helper in, so its worth can be measured against its absence.
+    static constexpr bool Enabled() {
+#ifdef VISTRELLE_NO_UNNAMED_AHEAD
+        return false;
+#else
+        return true;
+#endif
     }
 
     // A ready unnamed file in `folder` (mode 0666 less the umask), or -1.
@@ -97,6 +106,24 @@ public:
     }
 
 private:
+    void LetGo() {
+        if (!helping_) {
+            return;
+        }
+        std::deque<int> closing;
+        {
+            std::unique_lock lock(mutex_);
+            opened_.wait(lock, [this] { return !opening_; });
+            folder_.clear();
+            closing = std::exchange(ready_, {});
+            closing.insert(closing.end(), stale_.begin(), stale_.end());
+            stale_.clear();
+        }
+        for (const int fd : closing) {
+            ::close(fd);
+        }
+    }
+
     static constexpr std::size_t kAhead = 64;
     static constexpr auto kIdle = std::chrono::seconds(2);
 
@@ -161,9 +188,12 @@ private:
                 continue;
             }
             const std::string folder = folder_;
+            opening_ = true;
             lock.unlock();
             const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
             lock.lock();
+            opening_ = false;
+            opened_.notify_all();
             if (fd < 0) {
                 failed_ = folder == folder_;
             } else if (folder != folder_) {
@@ -175,8 +205,11 @@ private:
     }
 
     static inline std::atomic<bool> helping_{false};
+    static inline std::atomic<UnnamedFiles*> started_{nullptr};
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable opened_; // the helper is no longer making a file
+    bool opening_ = false;
     std::string folder_;
     bool failed_ = false;  // the folder takes no unnamed files
     bool resting_ = false; // the helper waits to be woken
