@@ -46,9 +46,6 @@ public:
     // "*" matches any run of characters, "?" any one; letters match in any case.
     void SetPattern(std::string pattern);
     void SetIncludeSubfolders(bool include);
-    const std::string& Folder() const { return folder_; }
-    const std::string& Pattern() const { return pattern_; }
-    bool IncludeSubfolders() const { return includeSubfolders_; }
 
     // The listing keeps only the files whose names match one of `patterns`, so files that no
     // search will report cost no memory (a folder of a million earlier pages among the

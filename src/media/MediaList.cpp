@@ -97,8 +97,4 @@ bool operator==(const MediaList& a, const MediaList& b) {
     return true;
 }
 
-bool operator<(const MediaList& a, const MediaList& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
-}
-
 } // namespace vistrelle

@@ -24,11 +24,6 @@ public:
 
     MediaList() = default;
     MediaList(std::initializer_list<std::string_view> paths);
-    template <typename Iterator> MediaList(Iterator first, Iterator last) {
-        for (; first != last; ++first) {
-            push_back(*first);
-        }
-    }
     MediaList(const MediaList& other);
     MediaList& operator=(const MediaList& other);
     MediaList(MediaList&&) noexcept = default;
@@ -53,11 +48,8 @@ public:
 
     const_iterator begin() const;
     const_iterator end() const;
-    std::reverse_iterator<const_iterator> rbegin() const;
-    std::reverse_iterator<const_iterator> rend() const;
 
     friend bool operator==(const MediaList& a, const MediaList& b);
-    friend bool operator<(const MediaList& a, const MediaList& b);
 
 private:
     struct Entry {
@@ -121,14 +113,6 @@ inline MediaList::const_iterator MediaList::begin() const {
 
 inline MediaList::const_iterator MediaList::end() const {
     return const_iterator(this, size());
-}
-
-inline std::reverse_iterator<MediaList::const_iterator> MediaList::rbegin() const {
-    return std::make_reverse_iterator(end());
-}
-
-inline std::reverse_iterator<MediaList::const_iterator> MediaList::rend() const {
-    return std::make_reverse_iterator(begin());
 }
 
 } // namespace vistrelle

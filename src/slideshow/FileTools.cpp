@@ -34,10 +34,6 @@ std::string FileTools::GetFileName(std::string_view path, int) {
     return std::string(FileNameOf(path));
 }
 
-std::string FileTools::GetExtension(std::string_view path) {
-    return std::string(ExtensionOf(path));
-}
-
 std::string FileTools::PadNumber(std::string_view digits, std::int16_t width) {
     std::string padded;
     if (width > 0 && digits.size() < static_cast<std::size_t>(width)) {

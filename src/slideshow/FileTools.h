@@ -39,9 +39,6 @@ public:
     // The last component of `path`, extension included. Flags are reserved (0).
     static std::string GetFileName(std::string_view path, int flags);
 
-    // The text after the file name's last ".", without the dot; empty when there is none.
-    static std::string GetExtension(std::string_view path);
-
     // `digits` padded on the left with "0" to `width` characters; longer input is kept whole.
     static std::string PadNumber(std::string_view digits, std::int16_t width);
 

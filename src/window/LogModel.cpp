@@ -24,10 +24,6 @@ template <typename Lines> void LogModel::Add(const Lines& lines) {
     endInsertRows();
 }
 
-void LogModel::Prepend(const std::vector<std::string>& lines) {
-    Add(lines);
-}
-
 void LogModel::PrependLines(const TextArena& lines) {
     Add(lines);
 }

@@ -19,7 +19,6 @@ public:
     explicit LogModel(QObject* parent = nullptr);
 
     // Adds `lines`, oldest first, above every line already there: the last one becomes row 0.
-    void Prepend(const std::vector<std::string>& lines);
     void PrependLines(const TextArena& lines);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -26,8 +26,12 @@ TEST(MediaListTest, GivesBackEveryPathAsItWasAdded) {
     EXPECT_EQ(list.Folder(4), "");
     EXPECT_EQ(list.Name(5), "");
     EXPECT_EQ(list[7], test::Joined("/p/a/caf\xE9.jpg"));
-    EXPECT_EQ(std::vector<std::string>(list.rbegin(), list.rend()),
-              std::vector<std::string>(paths.rbegin(), paths.rend()));
+    // Its iterator steps back as well as on.
+    std::vector<std::string> backwards;
+    for (auto it = list.end(); it != list.begin();) {
+        backwards.push_back(*--it);
+    }
+    EXPECT_EQ(backwards, std::vector<std::string>(paths.rbegin(), paths.rend()));
 }
 
 TEST(MediaListTest, FolderAndNameMakeThePath) {
@@ -44,7 +48,6 @@ TEST(MediaListTest, ReorderAndCopies) {
     copy.Reorder({2, 0, 1});
     EXPECT_EQ(copy, (MediaList{"/p/c.jpg", "/p/a.jpg", "/q/b.jpg"}));
     EXPECT_EQ(original, (MediaList{"/p/a.jpg", "/q/b.jpg", "/p/c.jpg"}));
-    EXPECT_TRUE(original < copy);
     EXPECT_FALSE(copy == original);
     copy = original;
     EXPECT_EQ(copy, original);

@@ -24,7 +24,11 @@ TEST(ShuffleTest, LowerBoundKeepsTheOrderUpperBoundReversesIt) {
     MediaList reversed = kFive;
     PinnedRandom upper(PinnedRandom::Mode::Upper);
     RandomizeCollection(reversed, upper);
-    EXPECT_EQ(reversed, MediaList(kFive.rbegin(), kFive.rend()));
+    MediaList backwards;
+    for (std::size_t k = kFive.size(); k > 0; --k) {
+        backwards.push_back(kFive[k - 1]);
+    }
+    EXPECT_EQ(reversed, backwards);
 }
 
 TEST(ShuffleTest, DrawsOncePerItemWithShrinkingUpperBounds) {
@@ -87,14 +91,14 @@ TEST(ShuffleTest, ADrawOutsideTheBoundsIsAFailure) {
 
 TEST(ShuffleTest, SystemRandomKeepsEveryItemAndReachesEveryOrder) {
     FileTools tools;
-    std::map<MediaList, int> orders;
+    std::map<std::vector<std::string>, int> orders;
     for (int round = 0; round < 600; ++round) {
         MediaList list = {"a", "b", "c"};
         RandomizeCollection(list, tools);
         std::vector<std::string> sorted(list.begin(), list.end());
         std::sort(sorted.begin(), sorted.end());
         ASSERT_EQ(sorted, (std::vector<std::string>{"a", "b", "c"}));
-        ++orders[list];
+        ++orders[std::vector<std::string>(list.begin(), list.end())];
     }
     // All six orders turn up; with uniform draws each expects 100 of 600.
     EXPECT_EQ(orders.size(), 6u);

@@ -31,20 +31,6 @@ TEST(FileToolsTest, GetFileNameIsTheLastComponent) {
     }
 }
 
-TEST(FileToolsTest, GetExtensionIsTheTextAfterTheNamesLastDot) {
-    const struct {
-        const char* path;
-        const char* extension;
-    } cases[] = {
-        {"/Pics/beach.jpg", "jpg"}, {"/Pics/archive.tar.MPEG", "MPEG"},
-        {"/dir.d/noext", ""},       {"/a/trailing.", ""},
-        {".hidden", "hidden"},      {"", ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(FileTools::GetExtension(test::Joined(c.path)), c.extension) << c.path;
-    }
-}
-
 TEST(FileToolsTest, PadNumberPadsWithZerosOnTheLeft) {
     const struct {
         const char* digits;

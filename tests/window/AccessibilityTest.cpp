@@ -4,6 +4,7 @@
 // log lines, with one notice per batch of new lines. What reaches a reader over AT-SPI is
 // ScreenReaderTest's.
 
+#include "LogLines.h"
 #include "WindowHarness.h"
 #include "window/LogModel.h"
 #include "window/LogView.h"
@@ -240,7 +241,7 @@ private slots:
         view.setModel(&model);
         view.resize(400, 69);
         view.show();
-        model.Prepend({"Found 2 files.", "a.png -> show0.html", "DONE!"});
+        test::Prepend(model, {"Found 2 files.", "a.png -> show0.html", "DONE!"});
         QAccessibleInterface* list = Of(&view);
         QCOMPARE(list->role(), QAccessible::Table);
         QCOMPARE(list->childCount(), 3);
@@ -261,7 +262,7 @@ private slots:
 
         // A line keeps its interface and its text as newer lines come above it.
         QAccessibleInterface* done = list->child(0);
-        model.Prepend({"Searching files in /x ..."});
+        test::Prepend(model, {"Searching files in /x ..."});
         QCOMPARE(list->childCount(), 4);
         QCOMPARE(Name(list->child(0)), QStringLiteral("Searching files in /x ..."));
         QCOMPARE(list->child(1), done);
@@ -293,9 +294,9 @@ private slots:
         view.show();
         insertedRows.clear();
         std::vector<std::string> lines(500, "a.png -> show0.html");
-        model.Prepend(lines);
-        model.Prepend({"DONE!"});
-        model.Prepend({});
+        test::Prepend(model, lines);
+        test::Prepend(model, {"DONE!"});
+        test::Prepend(model, {});
         QCOMPARE(insertedRows, (std::vector<std::pair<int, int>>{{0, 499}, {0, 0}}));
     }
 

@@ -3,6 +3,7 @@
 
 #include "window/LogView.h"
 
+#include "LogLines.h"
 #include "window/LogFeed.h"
 #include "window/LogModel.h"
 
@@ -62,9 +63,9 @@ class LogViewTest : public QObject {
 private slots:
     void theNewestLineComesFirst() {
         LogModel model;
-        model.Prepend({"first", "second"});
-        model.Prepend({});
-        model.Prepend({"third"});
+        test::Prepend(model, {"first", "second"});
+        test::Prepend(model, {});
+        test::Prepend(model, {"third"});
         QCOMPARE(model.rowCount(), 3);
         QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("third"));
         QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("second"));
@@ -75,7 +76,7 @@ private slots:
 
     void aLineThatIsNotUtf8StillShows() {
         LogModel model;
-        model.Prepend({std::string("Searching files in /data/caf\xE9 ...")});
+        test::Prepend(model, {std::string("Searching files in /data/caf\xE9 ...")});
         QCOMPARE(model.Line(0), QStringLiteral("Searching files in /data/caf\uFFFD ..."));
     }
 
@@ -137,10 +138,10 @@ private slots:
             view.setModel(&model);
             view.show();
             QVERIFY(QTest::qWaitForWindowExposed(&view));
-            model.Prepend(Numbered(0, already));
+            test::Prepend(model, Numbered(0, already));
             QCoreApplication::processEvents();
             model.reads = 0;
-            model.Prepend({"one more"});
+            test::Prepend(model, {"one more"});
             QCoreApplication::processEvents();
             view.repaint();
             reads.push_back(model.reads);
@@ -157,7 +158,7 @@ private slots:
         view.resize(401, 69);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        model.Prepend(Numbered(0, 50000));
+        test::Prepend(model, Numbered(0, 50000));
         delegate->painted.clear();
         view.repaint();
         const int visible = view.viewport()->height() / view.RowHeight() + 1;
@@ -174,7 +175,7 @@ private slots:
         view.resize(401, 69);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        model.Prepend(Numbered(0, 1000));
+        test::Prepend(model, Numbered(0, 1000));
         QScrollBar* bar = view.verticalScrollBar();
         // In whole lines: at the end, the oldest line shows whole at the bottom.
         const int visible = view.viewport()->height() / view.RowHeight();
@@ -185,7 +186,7 @@ private slots:
         QVERIFY(view.visualRect(model.index(999, 0)).bottom() < view.viewport()->height());
         // A line wider than the list makes room to scroll to its end once it shows.
         QCOMPARE(view.horizontalScrollBar()->maximum(), 0);
-        model.Prepend({std::string(400, 'w')});
+        test::Prepend(model, {std::string(400, 'w')});
         bar->setValue(0);
         QTRY_VERIFY(view.horizontalScrollBar()->maximum() > 0);
         QScrollBar* across = view.horizontalScrollBar();
@@ -200,14 +201,14 @@ private slots:
         view.resize(401, 69);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        model.Prepend(Numbered(0, 100));
-        model.Prepend({"newest"});
+        test::Prepend(model, Numbered(0, 100));
+        test::Prepend(model, {"newest"});
         QCOMPARE(TextAt(view, QPoint(2, 1)), QStringLiteral("newest"));
         // Someone reading older lines keeps seeing them.
         view.verticalScrollBar()->setValue(40); // lines
         const QString reading = TextAt(view, QPoint(2, 1));
         QCOMPARE(reading, QStringLiteral("line 60"));
-        model.Prepend(Numbered(100, 5));
+        test::Prepend(model, Numbered(100, 5));
         QCOMPARE(TextAt(view, QPoint(2, 1)), reading);
     }
 
@@ -219,7 +220,7 @@ private slots:
         view.resize(401, 69);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        model.Prepend(Numbered(0, 200));
+        test::Prepend(model, Numbered(0, 200));
         const int h = view.RowHeight();
         QVERIFY2(view.viewport()->height() % h != 0, "the list shows a part of a line");
         auto topLineIsWhole = [&] {
@@ -250,7 +251,7 @@ private slots:
         LogView view;
         view.setModel(&model);
         view.show();
-        model.Prepend({"Found 2 files.", "a.png -> show0.html", "DONE!"});
+        test::Prepend(model, {"Found 2 files.", "a.png -> show0.html", "DONE!"});
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier); // nothing selected yet
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
@@ -267,7 +268,7 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a.png -> show0.html\n"));
         // Lines that come after Ctrl+A are not selected by it.
         QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
-        model.Prepend({"Searching files in /x ..."});
+        test::Prepend(model, {"Searching files in /x ..."});
         QCOMPARE(view.SelectedText(),
                  QStringLiteral("DONE!\na.png -> show0.html\nFound 2 files.\n"));
     }
@@ -302,7 +303,7 @@ private slots:
         view.resize(401, 69);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        model.Prepend(Numbered(0, 10));
+        test::Prepend(model, Numbered(0, 10));
         const int h = view.RowHeight();
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(5, h + h / 2));
         QCOMPARE(view.selectionModel()->selectedRows().size(), 1);

@@ -6,6 +6,7 @@
 // Runs only on a display with the accessibility bus (on-accessibility-bus.sh); elsewhere each
 // test says why it is skipped.
 
+#include "LogLines.h"
 #include "WindowHarness.h"
 #include "window/LogModel.h"
 #include "window/LogView.h"
@@ -269,7 +270,7 @@ private slots:
         std::vector<std::string> lines(1000000, "a.png -> show0.html");
         lines.back() = "DONE!";
         lines[lines.size() - 2] = "Adding last slide...";
-        model.Prepend(lines);
+        test::Prepend(model, lines);
         view->setModel(&model);
         Show(&window);
         before->setFocus();
