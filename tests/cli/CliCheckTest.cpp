@@ -1,6 +1,6 @@
 // vistrelle-cli --check: one line per media file, names as the log shows them, nothing written.
 
-#include "cli/CliProcess.h"
+#include "ToolInShell.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@ namespace {
 using test::Outcome;
 using test::Quoted;
 using test::ReadFile;
-using test::RunCli;
+using test::RunTool;
 using test::TempDir;
 
 // A JPEG's first headers, 4x3: all the check reads of it.
@@ -27,7 +27,7 @@ TEST(CliCheckTest, OneLinePerFileThenTheSummaryAndNothingWritten) {
     dir.Write("src/sub/c.jpg", kJpeg); // sub-folders are off
     const std::vector<std::string> arguments = {"--check", "--source", dir / "src", "--output",
                                                 dir / "out"};
-    const Outcome piped = RunCli(arguments, dir);
+    const Outcome piped = RunTool(arguments, dir);
     ASSERT_EQ(piped.status, 0) << piped.err;
     EXPECT_EQ(piped.out,
               "a.jpg: JPEG picture, 4x3; shows in Chromium, Firefox and Safari\n"
@@ -44,7 +44,7 @@ TEST(CliCheckTest, OneLinePerFileThenTheSummaryAndNothingWritten) {
     // With sub-folders, a file below is named from the source folder.
     std::vector<std::string> deeper = arguments;
     deeper.push_back("--subdirs");
-    const Outcome below = RunCli(deeper, dir);
+    const Outcome below = RunTool(deeper, dir);
     EXPECT_NE(below.out.find("\n" + test::Joined("sub/c.jpg") + ": JPEG picture"),
               std::string::npos)
         << below.out;
@@ -67,7 +67,8 @@ TEST(CliCheckTest, OneLinePerFileThenTheSummaryAndNothingWritten) {
 
 TEST(CliCheckTest, AMissingSourceFailsAndMakesNoOutputFolder) {
     TempDir dir;
-    const Outcome run = RunCli({"--check", "--source", dir / "gone", "--output", dir / "out"}, dir);
+    const Outcome run =
+        RunTool({"--check", "--source", dir / "gone", "--output", dir / "out"}, dir);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");

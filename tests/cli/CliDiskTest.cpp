@@ -1,7 +1,7 @@
 // The command-line tool on the disks and streams people really have: relative folders,
 // mistyped sources, long names, logs that cannot be written, terminals.
 
-#include "cli/CliProcess.h"
+#include "ToolInShell.h"
 #include "support/PageFixtures.h"
 #include "support/TempDir.h"
 
@@ -19,7 +19,7 @@ namespace {
 using test::Outcome;
 using test::Quoted;
 using test::ReadFile;
-using test::RunCli;
+using test::RunTool;
 using test::TempDir;
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -52,8 +52,8 @@ std::string ChainEnd(const std::string& folder) {
 TEST(CliDiskTest, RelativeFoldersBecomeAbsoluteInTheLogAndThePages) {
     TempDir dir;
     dir.Write("work/pics/a.jpg");
-    const Outcome run = RunCli({"--source", "pics", "--output", "show", "--copy"}, dir,
-                               "cd " + Quoted(dir / "work") + " && PWD=" + Quoted(dir / "work"));
+    const Outcome run = RunTool({"--source", "pics", "--output", "show", "--copy"}, dir,
+                                "cd " + Quoted(dir / "work") + " && PWD=" + Quoted(dir / "work"));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(Contains(run.out, "Searching files in " + dir / "work/pics" + " ...\n"));
     // A copy lies in the output folder, so today's page names it relatively; the classic page
@@ -61,13 +61,13 @@ TEST(CliDiskTest, RelativeFoldersBecomeAbsoluteInTheLogAndThePages) {
     const std::string page = ReadFile(dir / "work/show/show0.html");
     EXPECT_TRUE(Contains(page, "<img src=\"a.jpg\"")) << page;
     const Outcome classic =
-        RunCli({"--source", "pics", "--output", "show", "--copy", "--classic-pages"}, dir,
-               "cd " + Quoted(dir / "work") + " && PWD=" + Quoted(dir / "work"));
+        RunTool({"--source", "pics", "--output", "show", "--copy", "--classic-pages"}, dir,
+                "cd " + Quoted(dir / "work") + " && PWD=" + Quoted(dir / "work"));
     ASSERT_EQ(classic.status, 0) << classic.err;
     const std::string classicPage = ReadFile(dir / "work/show/show0.html");
     EXPECT_TRUE(Contains(classicPage, "src=\"" + dir / "work/show/a.jpg" + "\"")) << classicPage;
-    const Outcome plain = RunCli({"--source", "./pics", "--output", "show"}, dir,
-                                 "cd " + Quoted(dir / "work") + " && PWD=" + Quoted(dir / "work"));
+    const Outcome plain = RunTool({"--source", "./pics", "--output", "show"}, dir,
+                                  "cd " + Quoted(dir / "work") + " && PWD=" + Quoted(dir / "work"));
     ASSERT_EQ(plain.status, 0) << plain.err;
     EXPECT_TRUE(Contains(ReadFile(dir / "work/show/show0.html"),
                          "src=\"" + dir / "work/./pics/a.jpg" + "\""));
@@ -77,7 +77,7 @@ TEST(CliDiskTest, AMistypedSourceFailsAndLeavesTheSlideshowAlone) {
     TempDir dir;
     dir.Write("show/show0.html", "the first page of an earlier slideshow");
     for (const std::string& source : {dir / "mistyped", std::string("")}) {
-        const Outcome run = RunCli({"--source", source, "--output", dir / "show"}, dir);
+        const Outcome run = RunTool({"--source", source, "--output", dir / "show"}, dir);
         EXPECT_EQ(run.status, 1) << source;
         EXPECT_EQ(run.out, "") << source;
         EXPECT_TRUE(Contains(run.err, "vistrelle-cli: Error 2: ")) << run.err;
@@ -94,7 +94,7 @@ TEST(CliDiskTest, ALogThatCannotBeWrittenFailsTheRunAndTheChainStillEnds) {
     }
     const std::vector<std::string> arguments = {"--source", dir / "src", "--output", dir / "out"};
     for (const std::string& to : {std::string("/dev/full"), std::string("&-")}) {
-        const Outcome run = RunCli(arguments, dir, "", to);
+        const Outcome run = RunTool(arguments, dir, "", to);
         EXPECT_EQ(run.status, 1) << to;
         EXPECT_TRUE(Contains(run.err, "standard output")) << to << ": " << run.err;
     }
@@ -155,7 +155,7 @@ TEST(CliDiskTest, ATerminalSeesEscapesAndAPipeTheExactBytes) {
     const std::string name = "evil\x1b[2J\rname.jpg";
     dir.Write("src/" + name);
     const std::vector<std::string> arguments = {"--source", dir / "src", "--output", dir / "out"};
-    const Outcome piped = RunCli(arguments, dir);
+    const Outcome piped = RunTool(arguments, dir);
     ASSERT_EQ(piped.status, 0) << piped.err;
     EXPECT_TRUE(Contains(piped.out, name + " -> show0.html\n"));
     if (std::system("command -v script >/dev/null") != 0) {
@@ -175,7 +175,7 @@ TEST(CliDiskTest, ATerminalSeesEscapesAndAPipeTheExactBytes) {
 
     // A failure's message names the path on standard error, a terminal too.
     const std::string missing = dir / "gone\x1b]0;owned\x07\x1b[2J";
-    const Outcome failedPiped = RunCli({"--source", missing, "--output", dir / "out"}, dir);
+    const Outcome failedPiped = RunTool({"--source", missing, "--output", dir / "out"}, dir);
     EXPECT_EQ(failedPiped.status, 1);
     EXPECT_TRUE(Contains(failedPiped.err, "(" + missing + ")")) << failedPiped.err;
     const std::string failing = Quoted(VISTRELLE_CLI_PATH) + " --source " + Quoted(missing) +

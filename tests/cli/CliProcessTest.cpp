@@ -13,12 +13,12 @@
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
-#include "cli/CliProcessWin32.h"
+#include "ToolProcessWin32.h"
 
 #include <shlobj.h>
 #include <windows.h>
 #else
-#include "cli/CliProcess.h"
+#include "ToolInShell.h"
 #endif
 
 namespace vistrelle {
@@ -30,14 +30,14 @@ using test::TempDir;
 #ifdef _WIN32
 
 using test::Outcome;
-using test::RunCli;
+using test::RunTool;
 
 #else
 
 // The same runner as the stream and disk tests use.
 using test::Outcome;
 using test::Quoted;
-using test::RunCli;
+using test::RunTool;
 
 #endif
 
@@ -45,7 +45,7 @@ TEST(CliProcessTest, PrintsTheLogOldestFirstAndWritesThePages) {
     TempDir dir;
     dir.Write("src/b.gif");
     dir.Write("src/a.jpg");
-    const Outcome run = RunCli({"--source", dir / "src", "--output", dir / "out"}, dir);
+    const Outcome run = RunTool({"--source", dir / "src", "--output", dir / "out"}, dir);
     EXPECT_EQ(run.status, 0) << run.err;
     std::string expected;
     for (int k = 0; k < 10; ++k) {
@@ -62,7 +62,7 @@ TEST(CliProcessTest, PrintsTheLogOldestFirstAndWritesThePages) {
 TEST(CliProcessTest, QuietPrintsNothingAndStillBuilds) {
     TempDir dir;
     dir.Write("src/a.jpg");
-    const Outcome run = RunCli({"--quiet", "--source", dir / "src", "--output", dir / "out"}, dir);
+    const Outcome run = RunTool({"--quiet", "--source", dir / "src", "--output", dir / "out"}, dir);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(ReadFile(dir / "out/show0.html").substr(0, 17), "<!DOCTYPE html>\r\n");
@@ -72,7 +72,7 @@ TEST(CliProcessTest, AFailurePrintsItsNumberAndDescriptionAndExitsOne) {
     TempDir dir;
     dir.Write("blocker", "a file where the output folder should be");
     dir.MakeFolder("src");
-    const Outcome run = RunCli({"--source", dir / "src", "--output", dir / "blocker"}, dir);
+    const Outcome run = RunTool({"--source", dir / "src", "--output", dir / "blocker"}, dir);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "vistrelle-cli: Error " + std::to_string(test::kErrorNotAFolder) + ": " +
                            test::SystemDescription(test::kErrorNotAFolder) + " (" +
@@ -83,7 +83,7 @@ TEST(CliProcessTest, AUsageErrorPrintsTheUsageAndExitsTwo) {
     TempDir dir;
     for (const auto& arguments : std::vector<std::vector<std::string>>{
              {"--media-size", "9"}, {"--unknown"}, {"--output"}}) {
-        const Outcome run = RunCli(arguments, dir);
+        const Outcome run = RunTool(arguments, dir);
         EXPECT_EQ(run.status, 2) << arguments.front();
         EXPECT_NE(run.err.find("Usage: vistrelle-cli"), std::string::npos);
         EXPECT_EQ(run.out, "");
@@ -92,10 +92,10 @@ TEST(CliProcessTest, AUsageErrorPrintsTheUsageAndExitsTwo) {
 
 TEST(CliProcessTest, HelpAndVersion) {
     TempDir dir;
-    const Outcome help = RunCli({"--help"}, dir);
+    const Outcome help = RunTool({"--help"}, dir);
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--media-size N"), std::string::npos);
-    const Outcome version = RunCli({"--version"}, dir);
+    const Outcome version = RunTool({"--version"}, dir);
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, std::string("vistrelle-cli ") + kVersion + "\n");
 }
@@ -122,7 +122,7 @@ TEST(CliProcessTest, DefaultFoldersAreThePicturesFolderAndTheDesktopsSlidehsow) 
     const std::string desktop = KnownFolder(FOLDERID_Desktop);
     ASSERT_FALSE(pictures.empty());
     ASSERT_FALSE(desktop.empty());
-    const Outcome help = RunCli({"--help"}, dir);
+    const Outcome help = RunTool({"--help"}, dir);
     EXPECT_EQ(help.status, 0) << help.err;
     EXPECT_NE(help.out.find("(default: " + pictures + ")\n"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("(default: " + desktop + "\\Slidehsow)\n"), std::string::npos)
@@ -135,8 +135,8 @@ TEST(CliProcessTest, DefaultFoldersAreThePicturesFolderAndTheDesktopsSlidehsow) 
                "XDG_PICTURES_DIR=\"$HOME/Bilder\"\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
     home.Write("Bilder/a.png");
     const Outcome run =
-        RunCli({"--quiet"}, home,
-               "HOME=" + Quoted(home.path()) + " XDG_CONFIG_HOME=" + Quoted(home / "config"));
+        RunTool({"--quiet"}, home,
+                "HOME=" + Quoted(home.path()) + " XDG_CONFIG_HOME=" + Quoted(home / "config"));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(ReadFile(home / "Schreibtisch/Slidehsow/show0.html").find(home / "Bilder/a.png"),
               std::string::npos);
@@ -162,7 +162,7 @@ TEST(CliProcessTest, NamesThatNeedCareReachThePageSafely) {
     const std::vector<std::string> arguments = {"--source",       dir / "src",  "--output",
                                                 dir / "out",      "--filename", "--no-auto-move",
                                                 "--no-transition"};
-    const Outcome run = RunCli(arguments, dir);
+    const Outcome run = RunTool(arguments, dir);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find(name + " -> show0.html\n"), std::string::npos);
     test::TodaySlide today;
@@ -176,7 +176,7 @@ TEST(CliProcessTest, NamesThatNeedCareReachThePageSafely) {
 
     std::vector<std::string> classic = arguments;
     classic.emplace_back("--classic-pages");
-    EXPECT_EQ(RunCli(classic, dir).status, 0);
+    EXPECT_EQ(RunTool(classic, dir).status, 0);
     EXPECT_EQ(ReadFile(dir / "out/show0.html"),
               "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
               "charset=windows-1252\"><title>Slide 1 of 1 - " +
@@ -203,13 +203,13 @@ TEST(CliProcessTest, ClassicPagesWriteTheClassicVideoPageAndNoScript) {
 
     std::vector<std::string> arguments = folders;
     arguments.emplace_back("--classic-pages");
-    ASSERT_EQ(RunCli(arguments, dir).status, 0);
+    ASSERT_EQ(RunTool(arguments, dir).status, 0);
     EXPECT_EQ(ReadFile(dir / "out/show0.html"), classic);
 
     EXPECT_EQ(test::ListFolder(dir / "out"),
               (std::vector<std::string>{"show0.html", "show1.html"}));
 
-    ASSERT_EQ(RunCli(folders, dir).status, 0);
+    ASSERT_EQ(RunTool(folders, dir).status, 0);
     test::TodaySlide today;
     today.name = "clip.mov";
     today.address = dir / "src/clip.mov";
@@ -242,9 +242,9 @@ TEST(CliProcessTest, TheWorkedExamplesWithTheirOwnWindowsPaths) {
     for (const char* name : {"a.gif", "beach.jpg", "party.avi", "b.mov", "c.mpg"}) {
         std::ofstream(pics / name) << name;
     }
-    const Outcome run = RunCli({"--source", "C:\\Pics", "--output", "C:\\Pics-slideshow",
-                                "--fit-width", "--no-fit-height", "--filename", "--classic-pages"},
-                               scratch);
+    const Outcome run = RunTool({"--source", "C:\\Pics", "--output", "C:\\Pics-slideshow",
+                                 "--fit-width", "--no-fit-height", "--filename", "--classic-pages"},
+                                scratch);
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string head = test::kHead;
     const std::string picture =

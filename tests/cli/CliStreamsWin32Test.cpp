@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
-#include "cli/CliProcessWin32.h"
+#include "ToolProcessWin32.h"
 
 #include <windows.h>
 #endif
@@ -30,7 +30,7 @@ WINDOWS_ONLY_TEST(CliStreamsWin32Test, AReaderThatWentAwayIsSaidSoAndTheChainSti
 
 using test::Outcome;
 using test::ReadFile;
-using test::RunCli;
+using test::RunTool;
 using test::StandardOutput;
 using test::TempDir;
 
@@ -49,7 +49,7 @@ TEST(CliStreamsWin32Test, WithoutAStandardOutputNothingOnDiskChanges) {
         TempDir dir;
         dir.Write("src/a.jpg");
         dir.Write("show/show0.html", "the first page of an earlier slideshow");
-        const Outcome run = RunCli(
+        const Outcome run = RunTool(
             {"--classic-pages", "--source", dir / "src", "--output", dir / "show"}, dir, output);
         EXPECT_EQ(run.status, 1) << none;
         EXPECT_TRUE(
@@ -58,7 +58,7 @@ TEST(CliStreamsWin32Test, WithoutAStandardOutputNothingOnDiskChanges) {
         EXPECT_EQ(ReadFile(dir / "show/show0.html"), "the first page of an earlier slideshow");
         EXPECT_EQ(test::ListFolder(dir / "show"), std::vector<std::string>{"show0.html"});
         // Quiet, there is nothing to show, so the run goes ahead.
-        const Outcome quiet = RunCli(
+        const Outcome quiet = RunTool(
             {"--classic-pages", "--quiet", "--source", dir / "src", "--output", dir / "show"}, dir,
             output);
         EXPECT_EQ(quiet.status, 0) << none << ": " << quiet.err;
@@ -77,8 +77,8 @@ TEST(CliStreamsWin32Test, AReaderThatWentAwayIsSaidSoAndTheChainStillEnds) {
     // `| head -1` that has already read its line: nobody reads what comes.
     ::CloseHandle(reader);
     const Outcome run =
-        RunCli({"--classic-pages", "--source", dir / "src", "--output", dir / "out"}, dir,
-               {StandardOutput::Kind::Given, writer});
+        RunTool({"--classic-pages", "--source", dir / "src", "--output", dir / "out"}, dir,
+                {StandardOutput::Kind::Given, writer});
     ::CloseHandle(writer);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(Contains(run.err, "the log could not be written to standard output: Error 32: "

@@ -29,8 +29,8 @@ inline std::string Quoted(const std::string& text) {
 
 // Runs vistrelle-cli with `arguments` under `environment` (assignments for the shell). Its
 // standard output is read, or goes where `stdoutTo` says ("/dev/full", "&-", ...).
-inline Outcome RunCli(const std::vector<std::string>& arguments, const TempDir& scratch,
-                      const std::string& environment = "", const std::string& stdoutTo = "") {
+inline Outcome RunTool(const std::vector<std::string>& arguments, const TempDir& scratch,
+                       const std::string& environment = "", const std::string& stdoutTo = "") {
     std::string command = environment + " " + Quoted(VISTRELLE_CLI_PATH);
     for (const auto& argument : arguments) {
         command += " " + Quoted(argument);

@@ -74,8 +74,8 @@ struct StandardOutput {
     HANDLE given = nullptr;
 };
 
-inline Outcome RunCli(const std::vector<std::string>& arguments, const TempDir& scratch,
-                      StandardOutput output = {}) {
+inline Outcome RunTool(const std::vector<std::string>& arguments, const TempDir& scratch,
+                       StandardOutput output = {}) {
     std::wstring command = Quoted(CliPath());
     for (const auto& argument : arguments) {
         command += L" " + Quoted(Wide(argument));
