@@ -11,8 +11,6 @@
 #include <vector>
 
 #ifdef _WIN32
-#include "platform/win32/WideText.h"
-
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -58,7 +56,7 @@ int CliMain(const std::vector<std::string>& arguments) {
 int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> arguments;
     for (int k = 1; k < argc; ++k) {
-        arguments.push_back(vistrelle::platform::win32::Utf8(argv[k]));
+        arguments.push_back(vistrelle::platform::Utf8FromSystem(argv[k]));
     }
     // Everything printed into a pipe or a file is UTF-8 with the same line ends as on any other
     // system; a console is given characters (platform::WriteText), whatever its code page.

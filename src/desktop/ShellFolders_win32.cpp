@@ -2,7 +2,7 @@
 // program needs nothing but the system.
 
 #include "desktop/ShellFolders.h"
-#include "platform/win32/WideText.h"
+#include "platform/Platform.h"
 
 #include <shlobj.h>
 #include <windows.h>
@@ -24,7 +24,7 @@ std::string SpecialFolderPath(int folder) {
     wchar_t* path = nullptr;
     std::string result;
     if (SUCCEEDED(::SHGetKnownFolderPath(*id, KF_FLAG_DEFAULT, nullptr, &path))) {
-        result = platform::win32::Utf8(path);
+        result = platform::Utf8FromSystem(path);
     }
     ::CoTaskMemFree(path);
     // A drive's root keeps its separator ("D:\"); every other folder comes without one.

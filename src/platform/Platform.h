@@ -196,6 +196,12 @@ struct DirectoryListing {
 // Which regular files a listing keeps, by name; every one when it is empty.
 using FileNameFilter = std::function<bool(std::string_view name)>;
 
+#ifdef _WIN32
+// Text that Windows hands over in UTF-16 (the program's arguments, a known folder's path) as
+// the program's UTF-8; a name's lone surrogate survives the way back (see ReadDirectory).
+std::string Utf8FromSystem(std::wstring_view text);
+#endif
+
 // Lets go of everything the platform layer keeps open ahead of need for the pages' folder (on
 // Linux the unnamed files made ahead), as a build run ends. Writing goes on as before after it.
 void LetGoOfFilesMadeAhead();

@@ -327,6 +327,10 @@ void FlushFileSystem(const std::string& folder) {
     }
 }
 
+std::string Utf8FromSystem(std::wstring_view text) {
+    return win32::Utf8(text);
+}
+
 void LetGoOfFilesMadeAhead() {
     // Nothing is made ahead on Windows.
 }
