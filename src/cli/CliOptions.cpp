@@ -297,6 +297,9 @@ std::string HelpLines(const Flag& flag, const CliOptions& defaults) {
     if (!flag.word.empty()) {
         text += " " + std::string(flag.word);
     }
+    if (!flag.shortName.empty()) {
+        text += ", " + std::string(flag.shortName);
+    }
     if (flag.takes == Takes::Value) {
         text += " " + std::string(flag.valueName);
     }
