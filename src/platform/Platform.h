@@ -126,7 +126,18 @@ private:
 // Writes `parts` one after the other to `path`. The text goes to a temporary file in the same
 // folder that is renamed over `path` only when complete, so a failure never leaves a truncated
 // file or destroys the earlier one. Throws Failure.
-void WriteFileReplacing(const std::string& path, const std::vector<std::string_view>& parts);
+//
+// A file that replaces another on a file system that may commit the rename before the data it
+// names (XFS, for one) is on disk before it takes the name, so a power cut leaves one of the
+// two whole. With `mayWait` it may first wait under its temporary name, the earlier file
+// staying whole under the name, until FinishReplacing or FlushFileSystem puts such files on
+// disk together and gives them their names: one flush for many instead of one each.
+void WriteFileReplacing(const std::string& path, const std::vector<std::string_view>& parts,
+                        bool mayWait = false);
+
+// Gives every file that WriteFileReplacing left waiting its name (see there). Throws Failure;
+// the files that could not be put on disk are then removed, the earlier ones staying.
+void FinishReplacing();
 
 // Told between the chunks of a copy how far it has got: `done` bytes of the source's `total`
 // (its size when it was opened). Returning false abandons the copy.

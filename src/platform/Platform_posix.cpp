@@ -4,6 +4,7 @@
 #include "CopyData.h"
 #include "Leftovers.h"
 #include "LongPath.h"
+#include "PendingRenames.h"
 #include "TemporaryFile.h"
 #include "WrittenFiles.h"
 #include "platform/Platform.h"
@@ -258,7 +259,8 @@ namespace {
 // On a file system that runs short of space or inodes, the files made ahead are given back
 // and the write is tried once more before it fails.
 template <class Fill>
-bool WriteReplacing(const std::string& target, mode_t mode, bool flushIfReplacing, Fill&& fill) {
+bool WriteReplacing(const std::string& target, mode_t mode,
+                    TemporaryFile::WhenReplacing whenReplacing, Fill&& fill) {
     bool ahead = true;
     for (int attempt = 0;; ++attempt) {
         try {
@@ -266,7 +268,7 @@ bool WriteReplacing(const std::string& target, mode_t mode, bool flushIfReplacin
             if (!fill(file.fd())) {
                 return false;
             }
-            file.Commit(flushIfReplacing);
+            file.Commit(whenReplacing);
             posix::WrittenFiles::Instance().Add(target);
             return true;
         } catch (const FolderMoved&) {
@@ -285,14 +287,22 @@ bool WriteReplacing(const std::string& target, mode_t mode, bool flushIfReplacin
 
 } // namespace
 
-void WriteFileReplacing(const std::string& path, const std::vector<std::string_view>& parts) {
+void WriteFileReplacing(const std::string& path, const std::vector<std::string_view>& parts,
+                        bool mayWait) {
     // A page that replaces a page is part of the show already there: a power cut must leave
     // one of the two whole (XFS commits the rename first and shows the page as 0 bytes).
-    const bool flushIfReplacing = !posix::RenameKeepsDataFirst(FolderOf(path));
-    WriteReplacing(path, 0666, flushIfReplacing, [&](int fd) {
+    using When = TemporaryFile::WhenReplacing;
+    const When whenReplacing = posix::RenameKeepsDataFirst(FolderOf(path)) ? When::Rename
+                               : mayWait                                   ? When::Defer
+                                                                           : When::Flush;
+    WriteReplacing(path, 0666, whenReplacing, [&](int fd) {
         WriteParts(fd, parts, path);
         return true;
     });
+}
+
+void FinishReplacing() {
+    posix::PendingRenames::Instance().Complete();
 }
 
 bool CopyFileReplacing(const std::string& source, const std::string& target,
@@ -314,25 +324,27 @@ bool CopyFileReplacing(const std::string& source, const std::string& target,
                       source);
     }
     const auto size = static_cast<std::uint64_t>(info.st_size);
-    return WriteReplacing(target, info.st_mode & 0777, true, [&](int fd) {
-        if (!posix::CopyData(from.get(), fd, size, progress, source, target)) {
-            return false;
-        }
-        // Truncated, rewritten or grown while it was read: what was copied is no file that
-        // ever was, and would pass for the whole one.
-        struct stat after {};
-        if (::fstat(from.get(), &after) != 0 || after.st_size != info.st_size ||
-            after.st_mtim.tv_sec != info.st_mtim.tv_sec ||
-            after.st_mtim.tv_nsec != info.st_mtim.tv_nsec ||
-            after.st_ctim.tv_sec != info.st_ctim.tv_sec ||
-            after.st_ctim.tv_nsec != info.st_ctim.tv_nsec) {
-            posix::ThrowFileChanged(source);
-        }
-        return true;
-    });
+    return WriteReplacing(
+        target, info.st_mode & 0777, TemporaryFile::WhenReplacing::Flush, [&](int fd) {
+            if (!posix::CopyData(from.get(), fd, size, progress, source, target)) {
+                return false;
+            }
+            // Truncated, rewritten or grown while it was read: what was copied is no file that
+            // ever was, and would pass for the whole one.
+            struct stat after {};
+            if (::fstat(from.get(), &after) != 0 || after.st_size != info.st_size ||
+                after.st_mtim.tv_sec != info.st_mtim.tv_sec ||
+                after.st_mtim.tv_nsec != info.st_mtim.tv_nsec ||
+                after.st_ctim.tv_sec != info.st_ctim.tv_sec ||
+                after.st_ctim.tv_nsec != info.st_ctim.tv_nsec) {
+                posix::ThrowFileChanged(source);
+            }
+            return true;
+        });
 }
 
 void FlushFileSystem(const std::string& folder) {
+    posix::PendingRenames::Instance().Complete();
     Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0) {
         throw Failure::FromErrno(errno, folder);

@@ -267,7 +267,7 @@ void CreateFolders(const std::string& path) {
     }
 }
 
-void WriteFileReplacing(const std::string& path, const std::vector<std::string_view>& parts) {
+void WriteFileReplacing(const std::string& path, const std::vector<std::string_view>& parts, bool) {
     const std::wstring target = SystemPath(path);
     TemporaryFile file(target, path);
     for (const auto part : parts) {
@@ -275,6 +275,10 @@ void WriteFileReplacing(const std::string& path, const std::vector<std::string_v
     }
     file.Commit(false);
     WrittenFiles::Instance().Add(target);
+}
+
+void FinishReplacing() {
+    // Nothing waits here: every file takes its name when WriteFileReplacing returns.
 }
 
 bool CopyFileReplacing(const std::string& source, const std::string& target,

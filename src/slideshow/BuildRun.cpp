@@ -42,6 +42,21 @@ std::string PagePath(const std::string& outputFolder, std::size_t number, std::i
                     "show" + FileTools::PadNumber(std::to_string(number), width) + ".html");
 }
 
+// However a run ends, the pages still waiting to replace earlier ones (WriteFileReplacing)
+// take their names. A run that ends well has done so itself and seen any failure; one that
+// is failing already has its failure to tell, and nothing is left waiting behind it.
+struct WaitingPagesFinished {
+    WaitingPagesFinished() = default;
+    WaitingPagesFinished(const WaitingPagesFinished&) = delete;
+    WaitingPagesFinished& operator=(const WaitingPagesFinished&) = delete;
+    ~WaitingPagesFinished() {
+        try {
+            platform::FinishReplacing();
+        } catch (...) {
+        }
+    }
+};
+
 } // namespace
 
 BuildRun::BuildRun(SettingsReader& settings, Log& log, YieldHook& yield, FileTools& files,
@@ -73,6 +88,8 @@ RunResult BuildRun::Run() {
     // Two runs into one folder would leave a mix of both.
     const platform::FolderClaim claim =
         AtStep(RunStep::CreatingOutputFolder, [&] { return platform::FolderClaim(outputFolder); });
+    // Held after the claim, so that the pages take their names while the folder is held.
+    const WaitingPagesFinished waitingPages;
 
     MediaSearch search(settings_, log_);
     MediaList colMedia =
@@ -154,10 +171,12 @@ RunResult BuildRun::Run() {
         if (slidesWritten == 0) {
             return result;
         }
-        // Not flushed: a stop is asked for by someone leaving (a closing window), who is
-        // not kept waiting on the disk; only "DONE!" promises that all is on it.
+        // Not flushed beyond the pages still waiting to replace earlier ones: a stop is asked
+        // for by someone leaving (a closing window), who is not kept waiting on the disk;
+        // only "DONE!" promises that all is on it.
         finishOverview();
         writeClosingPage(slidesWritten);
+        AtStep(RunStep::WritingPage, [] { platform::FinishReplacing(); });
         return result;
     };
     // The workers make the files ahead of the pages, so this is decided once for the run.

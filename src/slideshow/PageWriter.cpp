@@ -5,7 +5,9 @@
 namespace vistrelle {
 
 void WritePage(const std::string& path, std::string_view text) {
-    platform::WriteFileReplacing(path, {text, "\r\n"});
+    // A page may wait for others to go on disk with it (see WriteFileReplacing): every run
+    // ends with FinishReplacing or FlushFileSystem.
+    platform::WriteFileReplacing(path, {text, "\r\n"}, true);
 }
 
 } // namespace vistrelle

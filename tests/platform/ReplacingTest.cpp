@@ -3,6 +3,9 @@
 // old file or the new one whole, never an empty one.
 
 #include "platform/Platform.h"
+#include "slideshow/BuildRun.h"
+#include "support/FakeHost.h"
+#include "support/PageFixtures.h"
 #include "support/ScratchFileSystem.h"
 #include "support/TempDir.h"
 
@@ -71,6 +74,72 @@ TEST(ReplacingTest, APageOverAPageIsOnDiskBeforeItTakesItsName) {
         const auto after = disk.ReadAfterPowerCut(name).value_or("(missing)");
         EXPECT_TRUE(after == page || after == earlier) << name << ": " << after.size() << " bytes";
     }
+}
+
+TEST(ReplacingTest, PagesThatWaitToReplacePagesAreOnDiskBeforeTheyTakeTheirNames) {
+    test::ScratchFileSystem disk(test::ScratchFileSystem::Kind::Xfs, 300 << 20, "-q -m reflink=0");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.skipReason();
+    }
+    std::filesystem::create_directories(disk / "out");
+    const std::string earlier = "the earlier show's page";
+    const std::string page(5000, 'p');
+    const std::vector<std::string> names = {"show0.html", "show1.html", "show2.html"};
+    for (const auto& name : names) {
+        std::ofstream(disk / ("out/" + name), std::ios::binary) << earlier;
+    }
+    ::sync();
+    for (const auto& name : names) {
+        platform::WriteFileReplacing(disk / ("out/" + name), {page}, true);
+    }
+    const auto cut = [&](const std::string& when, const std::string& expected) {
+        std::ofstream(disk / "other") << when;
+        const std::string flushOther = "xfs_io -c fsync '" + disk / "other" + "'";
+        ASSERT_EQ(std::system(flushOther.c_str()), 0);
+        for (const auto& name : names) {
+            const auto after = disk.ReadAfterPowerCut("out/" + name).value_or("(missing)");
+            EXPECT_TRUE(after == expected) << when << ", " << name << ": " << after.size();
+        }
+    };
+    // Waiting, the earlier pages are what the disk and the folder show.
+    EXPECT_EQ(test::ReadFile(disk / "out/show0.html"), earlier);
+    cut("while they wait", earlier);
+    platform::FinishReplacing();
+    EXPECT_EQ(test::ReadFile(disk / "out/show2.html"), page);
+    cut("once they have their names", page);
+    // Nothing is left under a temporary name.
+    EXPECT_EQ(test::ListFolder(disk / "out"), names);
+}
+
+TEST(ReplacingTest, AReRunStoppedHalfWayLeavesItsPagesInPlaceAndNothingWaiting) {
+    test::ScratchFileSystem disk(test::ScratchFileSystem::Kind::Xfs, 300 << 20, "-q");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.skipReason();
+    }
+    for (int k = 0; k < 5; ++k) {
+        std::filesystem::create_directories(disk / "src");
+        std::ofstream(disk / ("src/" + std::to_string(k) + ".jpg")) << k;
+    }
+    test::FakeSettings settings;
+    settings.Set(TextField::Text1, disk / "src");
+    settings.Set(TextField::Text2, disk / "out");
+    test::RecordingLog log;
+    test::ScriptedYield yield;
+    FileTools files;
+    // The classic pages, whose text the test knows.
+    ASSERT_TRUE(BuildRun(settings, log, yield, files, PageFormat::Classic).Run().completed);
+    const std::string earlierLast = test::ReadFile(disk / "out/show4.html");
+    settings.Set(CheckBox::chkIncludeFilenameInSlide, 1); // the re-run's pages differ
+    test::ScriptedYield stopping;
+    stopping.onYield = [](YieldPoint, std::size_t count) { return count != 3; }; // after page 1
+    EXPECT_FALSE(BuildRun(settings, log, stopping, files, PageFormat::Classic).Run().completed);
+    EXPECT_NE(test::ReadFile(disk / "out/show0.html").find("<B>0.jpg</B>"), std::string::npos);
+    EXPECT_NE(test::ReadFile(disk / "out/show1.html").find("<B>1.jpg</B>"), std::string::npos);
+    EXPECT_EQ(test::ReadFile(disk / "out/show2.html"), test::kClosingPage);
+    EXPECT_EQ(test::ReadFile(disk / "out/show4.html"), earlierLast);
+    EXPECT_EQ(test::ListFolder(disk / "out"),
+              (std::vector<std::string>{"show0.html", "show1.html", "show2.html", "show3.html",
+                                        "show4.html", "show5.html"}));
 }
 
 } // namespace

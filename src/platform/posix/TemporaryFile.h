@@ -3,6 +3,7 @@
 // Only for Platform_posix.cpp: a file that takes its name when it is complete.
 
 #include "LongPath.h"
+#include "PendingRenames.h"
 #include "UnnamedFiles.h"
 #include "platform/Platform.h"
 #include "platform/TemporaryNames.h"
@@ -178,23 +179,36 @@ public:
         return fd_->get();
     }
 
-    // Gives the file the target's name. With `flushIfReplacing`, a file that replaces an
+    // Gives the file the target's name. With `whenReplacing` Flush, a file that replaces an
     // existing one has its data on disk first: a rename can reach the disk before the data
-    // it names, and a power cut then leaves neither the old file nor the new.
-    void Commit(bool flushIfReplacing = false) {
-        flush_ = flushIfReplacing;
+    // it names, and a power cut then leaves neither the old file nor the new. With Defer,
+    // such a file waits under its temporary name for PendingRenames to flush it with others
+    // and rename it (a path near the system's limit is flushed at once instead).
+    enum class WhenReplacing { Rename, Flush, Defer };
+    void Commit(WhenReplacing whenReplacing = WhenReplacing::Rename) {
+        flush_ = whenReplacing == WhenReplacing::Flush ||
+                 (whenReplacing == WhenReplacing::Defer && at_ != AT_FDCWD);
+        defer_ = whenReplacing == WhenReplacing::Defer && at_ == AT_FDCWD;
         if (temporary_.empty()) {
             if (LinkUnderTarget()) {
                 return;
             }
         } else {
             struct stat existing {};
-            if (flush_ && ::fstatat(at_, name_.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+            const bool replacing = (flush_ || defer_) && ::fstatat(at_, name_.c_str(), &existing,
+                                                                   AT_SYMLINK_NOFOLLOW) == 0;
+            if (replacing && flush_) {
                 Flush();
             }
+            defer_ = defer_ && replacing;
             if (fd_->Close() != 0) {
                 throw Failure::FromErrno(errno, target_);
             }
+        }
+        if (defer_) {
+            committed_ = true; // the temporary file is PendingRenames' now
+            PendingRenames::Instance().Add(temporary_, name_);
+            return;
         }
         if (::renameat(at_, temporary_.c_str(), at_, name_.c_str()) != 0) {
             throw Failure::FromErrno(errno, target_);
@@ -254,6 +268,7 @@ private:
     std::string name_;                   // the target's, relative to at_
     std::string temporary_;              // the temporary name likewise, empty while it has none
     bool flush_ = false;
+    bool defer_ = false;
     std::unique_ptr<Descriptor> fd_;
     bool madeAhead_ = false;
     bool committed_ = false;
