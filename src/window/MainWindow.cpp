@@ -295,11 +295,8 @@ void MainWindow::Fail(const QString& message) {
 
 bool MainWindow::event(QEvent* event) {
     const bool handled = QWidget::event(event);
-    // The desktop's colour scheme or style changed: the controls that keep its colours
-    // follow, and the window's own colours are set again over whatever the style did.
-    const QEvent::Type type = event->type();
-    if (type == QEvent::ApplicationPaletteChange || type == QEvent::ThemeChange ||
-        type == QEvent::StyleChange) {
+    // The desktop's colour scheme changed: the controls that keep its colours follow.
+    if (event->type() == QEvent::ApplicationPaletteChange) {
         ColourForm(this);
     }
     return handled;

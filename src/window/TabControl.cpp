@@ -2,7 +2,6 @@
 
 #include "window/TabRow.h"
 
-#include <QEvent>
 #include <QStyle>
 #include <QStyleOptionTabWidgetFrame>
 
@@ -50,17 +49,6 @@ void TabControl::resizeEvent(QResizeEvent* event) {
 void TabControl::showEvent(QShowEvent* event) {
     QTabWidget::showEvent(event);
     PlaceAll();
-}
-
-void TabControl::changeEvent(QEvent* event) {
-    QTabWidget::changeEvent(event);
-    // A style may take a page's own background away as it polishes it; the pages keep the
-    // tab control's blue.
-    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange) {
-        for (QWidget* page : pages_) {
-            page->setAutoFillBackground(true);
-        }
-    }
 }
 
 void TabControl::PlaceAll() {
