@@ -154,15 +154,17 @@ class PaletteTest : public QObject {
 
 private slots:
     void everyTextIsReadable_data() {
-        QTest::addColumn<QString>("style");  // empty: the one the test started with
-        QTest::addColumn<QString>("scheme"); // own, dark, dark during a run, desktop
+        QTest::addColumn<QString>("style"); // empty: the one the test started with
+        // own, dark, dark during a run (also with the style set anew), desktop
+        QTest::addColumn<QString>("scheme");
         // The window's font in pixels; 0 for the one it chooses. 11 is what it takes where
         // the classic dialog font's metrics are installed (Liberation Sans, Arial).
         QTest::addColumn<int>("pixels");
         QTest::newRow("desktop") << QString() << "desktop" << 0;
         for (const char* style : {"Fusion", "Adwaita", "Adwaita-Dark", "Adwaita-HighContrast",
                                   "Adwaita-HighContrastInverse"}) {
-            for (const char* scheme : {"own", "dark", "dark during a run"}) {
+            for (const char* scheme :
+                 {"own", "dark", "dark during a run", "style and dark during a run"}) {
                 QTest::addRow("%s, %s", style, scheme) << style << scheme << 0;
             }
             QTest::addRow("%s, own, 11 px", style) << style << "own" << 11;
@@ -208,7 +210,7 @@ private slots:
             // A run, so the log has lines: a whole one before the window shows (a style
             // would otherwise still be fading Command2 in when the pixels are taken), or one
             // held at its page while the window shows, for the scheme to change then.
-            const bool changing = scheme == QLatin1String("dark during a run");
+            const bool changing = scheme.endsWith(QLatin1String("during a run"));
             QSignalSpy finished(window, &MainWindow::runFinished);
             window->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(tmp.path() + "/src");
             window->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(tmp.path() + "/out");
@@ -223,7 +225,12 @@ private slots:
             if (changing) {
                 QVERIFY(h.gate.WaitUntilHeld());
                 QTest::qWait(50); // a frame of the run: the log has its first lines
-                QApplication::setPalette(DarkPalette()); // the desktop's scheme changes
+                // The desktop's scheme changes; with a theme such as qt6ct's, its style is set
+                // anew as well, which polishes every control again.
+                if (scheme.startsWith(QLatin1String("style"))) {
+                    QApplication::setStyle(QApplication::style()->name());
+                }
+                QApplication::setPalette(DarkPalette());
                 QCoreApplication::processEvents();
             }
             CheckEveryText(window);
