@@ -23,6 +23,7 @@ class FileSource : public ByteSource {
 public:
     explicit FileSource(const std::string& path) : file_(path) {}
     std::uint64_t Size() const override { return file_.Size(); }
+    std::int64_t Modified() const { return file_.Modified(); }
     std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) override {
         return file_.ReadAt(offset, into);
     }
@@ -146,7 +147,9 @@ MediaInfo ProbeMedia(ByteSource& source) {
 MediaInfo ProbeMedia(const std::string& path) {
     try {
         FileSource source(path);
-        return ProbeMedia(source);
+        MediaInfo info = ProbeMedia(source);
+        info.modified = source.Modified();
+        return info;
     } catch (const Failure& failure) {
         MediaInfo info;
         info.kind = FileKind::Unreadable;

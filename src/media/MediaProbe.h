@@ -94,6 +94,8 @@ struct MediaInfo {
     // Degrees clockwise a player turns a clip's frames: 0, 90, 180 or 270.
     int rotation = 0;
     std::optional<TakenTime> taken;
+    // The file's modification time, nanoseconds since 1970, when it was read from a file.
+    std::optional<std::int64_t> modified;
     // Why a file is Unknown or Unreadable, or what was cut short; empty otherwise.
     std::string problem;
 

@@ -28,10 +28,12 @@ std::size_t Total(const auto& groups) {
     return total;
 }
 
-// "2 AVI (MPEG-4 Part 2), 1 MOV (HEVC)": most first, in the order first met where equal.
+// "2 AVI (MPEG-4 Part 2), 1 MOV (HEVC)": most first, equal counts by name, so the line is
+// the same however the files were read.
 std::string Listed(auto groups) {
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const auto& a, const auto& b) { return a.count > b.count; });
+    std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) {
+        return a.count != b.count ? a.count > b.count : a.label < b.label;
+    });
     std::string text;
     for (const auto& group : groups) {
         if (!text.empty()) {
@@ -139,14 +141,19 @@ void MediaSummary::AddUnsearched(const std::vector<UnsearchedFiles>& files) {
 
 std::string MediaSummary::Text() const {
     std::vector<std::string> sentences;
-    // Clips that will not play, clips without sound, pictures that will not show; each
-    // set of browsers in the order first met.
+    // Clips that will not play, clips without sound, pictures that will not show; for each,
+    // what fails in both browsers, then in Chromium, then in Firefox.
     for (const bool clips : {true, false}) {
         for (const bool silent : {false, true}) {
-            for (const Sentence& s : failing_) {
-                if (s.clips != clips || s.silent != silent) {
+            for (const unsigned browsers : {3u, 1u, 2u}) {
+                const auto found =
+                    std::find_if(failing_.begin(), failing_.end(), [&](const Sentence& s) {
+                        return s.clips == clips && s.silent == silent && s.browsers == browsers;
+                    });
+                if (found == failing_.end()) {
                     continue;
                 }
+                const Sentence& s = *found;
                 const std::size_t total = Total(s.groups);
                 const char* verb = !clips   ? " will not show in "
                                    : silent ? " will play without sound in "

@@ -4,9 +4,12 @@
 #include "util/NameOrder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <limits>
+#include <mutex>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 namespace vistrelle {
@@ -49,8 +52,14 @@ TakenKey TakenKeyOf(const std::string& path, const MediaInfo& info,
             info.taken->zoned ? info.taken->seconds : toUtc(info.taken->seconds);
         return {seconds, info.taken->nanoseconds};
     }
-    if (const auto look = platform::LookOf(path)) {
-        const std::int64_t ns = look->modified;
+    std::optional<std::int64_t> modified = info.modified;
+    if (!modified) {
+        if (const auto look = platform::LookOf(path)) {
+            modified = look->modified;
+        }
+    }
+    if (modified) {
+        const std::int64_t ns = *modified;
         std::int64_t seconds = ns / 1000000000;
         std::int64_t rest = ns % 1000000000;
         if (rest < 0) {
@@ -62,18 +71,60 @@ TakenKey TakenKeyOf(const std::string& path, const MediaInfo& info,
     return {std::numeric_limits<std::int64_t>::max(), 0};
 }
 
+namespace {
+
+// What a file's header and its look on disk said, before any clock is read in a zone.
+struct Read {
+    std::optional<TakenTime> taken;
+    std::optional<std::int64_t> modified;
+};
+
+// Readers of headers at once: a file's header is a few small reads, whose waits for the disk
+// overlap across threads; more than a few gain nothing on one disk.
+constexpr unsigned kMostReaders = 8;
+// Below this many files one thread is as quick as starting more.
+constexpr std::size_t kFilesPerReader = 512;
+
+} // namespace
+
 void OrderByTaken(MediaList& list, const std::function<void(std::size_t, const MediaInfo&)>& seen,
                   const std::function<std::int64_t(std::int64_t)>& toUtc) {
-    std::vector<TakenKey> keys(list.size());
-    for (std::size_t k = 0; k < list.size(); ++k) {
-        const std::string path = list[k];
-        const MediaInfo info = ProbeMedia(path);
-        keys[k] = TakenKeyOf(path, info, toUtc);
-        if (seen) {
-            seen(k, info);
+    const std::size_t n = list.size();
+    std::vector<Read> reads(n);
+    std::mutex seenLock; // `seen` is the caller's, called one file at a time
+    std::atomic<std::size_t> next{0};
+    constexpr std::size_t kChunk = 64;
+    const auto readSome = [&] {
+        for (std::size_t from = next.fetch_add(kChunk); from < n; from = next.fetch_add(kChunk)) {
+            for (std::size_t k = from; k < std::min(n, from + kChunk); ++k) {
+                const MediaInfo info = ProbeMedia(list[k]);
+                reads[k] = {info.taken, info.modified};
+                if (seen) {
+                    const std::lock_guard<std::mutex> hold(seenLock);
+                    seen(k, info);
+                }
+            }
         }
+    };
+    const unsigned readers = static_cast<unsigned>(std::clamp<std::size_t>(
+        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), kMostReaders), 1,
+        std::max<std::size_t>(1, n / kFilesPerReader)));
+    {
+        std::vector<std::jthread> others;
+        for (unsigned k = 1; k < readers; ++k) {
+            others.emplace_back(readSome);
+        }
+        readSome();
+    } // the others are joined here
+
+    std::vector<TakenKey> keys(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        MediaInfo info;
+        info.taken = reads[k].taken;
+        info.modified = reads[k].modified;
+        keys[k] = TakenKeyOf(list[k], info, toUtc);
     }
-    std::vector<std::size_t> order(list.size());
+    std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         if (keys[a] != keys[b]) {

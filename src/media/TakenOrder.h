@@ -27,7 +27,8 @@ TakenKey TakenKeyOf(const std::string& path, const MediaInfo& info,
 
 // Puts `list` into the order the pictures and clips were taken, across every pattern and
 // folder; equal times by file name (as NameLess orders names), then by folder. Each file's
-// header is read once, and handed to `seen` with its place in the list as it was.
+// header is read once, on a few threads for a long list, and handed to `seen` with its place
+// in the list as it was: one call at a time, in no set order.
 void OrderByTaken(MediaList& list,
                   const std::function<void(std::size_t, const MediaInfo&)>& seen = {},
                   const std::function<std::int64_t(std::int64_t)>& toUtc = LocalClockToUtc);

@@ -20,6 +20,8 @@ public:
 
     // The size when the file was opened.
     std::uint64_t Size() const { return size_; }
+    // Its modification time then, in nanoseconds since 1970.
+    std::int64_t Modified() const { return modified_; }
 
     // Fills `into` from `offset` on; returns how many bytes there were (fewer at the end).
     // Throws Failure.
@@ -29,6 +31,7 @@ private:
     std::string path_;
     std::intptr_t handle_ = -1; // the system's own handle
     std::uint64_t size_ = 0;
+    std::int64_t modified_ = 0;
 };
 
 } // namespace vistrelle::platform

@@ -27,7 +27,8 @@ const char* WhatItIs(mode_t mode) {
 } // namespace
 
 ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
-    // O_NONBLOCK: opening a FIFO must not wait for a writer; it is dropped below.
+    // O_NONBLOCK: opening a FIFO must not wait for a writer. A regular file reads the same
+    // with it, so it stays (one call less per file of a million).
     const int fd = posix::OpenAnyLength(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         throw Failure::FromErrno(errno, path);
@@ -42,12 +43,9 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
         ::close(fd);
         throw Failure(EINVAL, WhatItIs(info.st_mode), path);
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags != -1) {
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    }
     handle_ = fd;
     size_ = static_cast<std::uint64_t>(info.st_size);
+    modified_ = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
 }
 
 ReadOnlyFile::~ReadOnlyFile() {

@@ -23,6 +23,13 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
     }
     handle_ = reinterpret_cast<std::intptr_t>(file);
     size_ = static_cast<std::uint64_t>(size.QuadPart);
+    FILETIME written{};
+    if (::GetFileTime(file, nullptr, nullptr, &written)) {
+        // 100-nanosecond ticks since 1601, to nanoseconds since 1970.
+        const std::int64_t ticks = static_cast<std::int64_t>(
+            (std::uint64_t{written.dwHighDateTime} << 32) | written.dwLowDateTime);
+        modified_ = (ticks - 116444736000000000LL) * 100;
+    }
 }
 
 ReadOnlyFile::~ReadOnlyFile() {

@@ -6,6 +6,7 @@
 #include "util/PathText.h"
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -68,6 +69,34 @@ TEST(TakenOrderTest, SlidesFollowTheTimeTheyWereTaken) {
     EXPECT_EQ(list.Folder(2), WithSeparator(dir.path()));
     EXPECT_EQ(list.Folder(3), WithSeparator(dir / "sub"));
     EXPECT_EQ(seen, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+// A long list is read on several threads: every file once, the order the same.
+TEST(TakenOrderTest, ALongListReadOnSeveralThreadsKeepsTheOrder) {
+    TempDir dir;
+    MediaList list;
+    constexpr int kFiles = 2000;
+    for (int k = 0; k < kFiles; ++k) {
+        // Named so that name order is the reverse of the time taken.
+        const int minute = kFiles - 1 - k;
+        char date[32];
+        std::snprintf(date, sizeof date, "2024:03:%02d %02d:%02d:00", 1 + minute / 1440,
+                      minute / 60 % 24, minute % 60);
+        char name[32];
+        std::snprintf(name, sizeof name, "f%04d.jpg", k);
+        list.push_back(dir.Write(name, Jpeg(date, "+00:00")));
+    }
+    std::vector<int> seen(kFiles, 0);
+    OrderByTaken(list, [&](std::size_t k, const MediaInfo& info) {
+        ++seen[k];
+        EXPECT_TRUE(info.taken.has_value());
+    });
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), kFiles);
+    for (int k = 0; k < kFiles; ++k) {
+        char name[32];
+        std::snprintf(name, sizeof name, "f%04d.jpg", kFiles - 1 - k);
+        ASSERT_EQ(list.Name(static_cast<std::size_t>(k)), name);
+    }
 }
 
 TEST(TakenOrderTest, ACameraClockIsReadInTheMachinesZone) {
