@@ -3,7 +3,7 @@
 # trees under bench/work, measures every figure against its baseline in alternating pairs and
 # writes the table to bench/RESULTS.md.
 #
-#   bench/run.sh [--sizes "1000 10000 100000"] [--pairs 5] [--figures "a b c d e"]
+#   bench/run.sh [--sizes "1000 10000 100000"] [--pairs 5] [--figures "a b c d e f"]
 #                [--results FILE] [--big BYTES]
 #
 # --big sets the size of the one sparse file whose copy the window's stall is measured on
@@ -18,7 +18,7 @@ sizes="1000 10000 100000"
 pairs=5
 results="$root/bench/RESULTS.md"
 big=$((2 * 1024 * 1024 * 1024))
-figures="a b c d e"
+figures="a b c d e f"
 while [ $# -gt 0 ]; do
     case "$1" in
         --sizes) sizes=$2; shift 2 ;;
@@ -98,6 +98,10 @@ side_cli_overview() {
     fresh "$work/out-overview"
     timed "$cli" --source "$src" --output "$work/out-overview" --subdirs --overview
 }
+side_cli_order() {
+    fresh "$work/out-order"
+    timed "$cli" --source "$src" --output "$work/out-order" --subdirs --order taken
+}
 side_cli_copy() {
     fresh "$work/out-copy"
     timed "$cli" --source "$src" --output "$work/out-copy" --subdirs --copy
@@ -147,11 +151,12 @@ for n in $sizes; do
     wanted a && pair_up "$n" a side_cli side_floor
     wanted b && pair_up "$n" b side_cli_copy side_cp
     wanted e && pair_up "$n" e side_cli_overview side_cli
+    wanted f && pair_up "$n" f side_cli_order side_cli
     if [ "$have_window" = 1 ] && wanted c; then
         pair_up "$n" c side_window side_cli
     fi
     rm -rf "$work/out-cli" "$work/out-floor" "$work/out-copy" "$work/out-cp" "$work/out-window" \
-        "$work/out-overview"
+        "$work/out-overview" "$work/out-order"
 done
 
 if [ "$have_window" = 1 ] && [ "$big" -gt 0 ] && wanted d; then

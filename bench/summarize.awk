@@ -13,13 +13,17 @@ BEGIN {
     label["c", "B"] = "c. vistrelle-cli"
     label["e", "A"] = "e. vistrelle-cli --overview"
     label["e", "B"] = "e. vistrelle-cli"
+    label["f", "A"] = "f. vistrelle-cli --order taken"
+    label["f", "B"] = "f. vistrelle-cli"
     baseline["a"] = "floor"
     baseline["b"] = "cp"
     baseline["c"] = "vistrelle-cli"
     baseline["e"] = "vistrelle-cli"
+    baseline["f"] = "vistrelle-cli"
     limit["a"] = 1.25
     limit["b"] = 1.10
     limit["c"] = 1.30
+    limit["f"] = 1.50
 }
 
 {
@@ -83,7 +87,7 @@ END {
     printf "Machine: %s. Each figure is %d alternating pairs (A B A B ...) at the largest N and " \
            "three times as many below it, every run from an empty output folder after `sync`; " \
            "the ratio is the median of the pairs' ratios.\n\n", machine, pairs
-    if (figures != "" && figures != "a b c d e") {
+    if (figures != "" && figures != "a b c d e f") {
         printf "Only the figures %s were run (`bench/run.sh --figures`).\n\n", figures
     }
     print "| N | figure | median | min | max | ratio |"
@@ -91,8 +95,8 @@ END {
     for (s = 1; s <= sizes; s++) {
         n = order[s]
         if (n == "big") continue
-        for (f = 1; f <= 4; f++) {
-            fig = substr("abce", f, 1)
+        for (f = 1; f <= 5; f++) {
+            fig = substr("abcef", f, 1)
             ka = n SUBSEP fig SUBSEP "A"
             if (!(ka in count)) continue
             m = 0
@@ -206,6 +210,11 @@ END {
         printf "- e: %.2fx vistrelle-cli, peak memory %s against %s (no target: the overview " \
                "writes a page per 500 slides and holds one page's entries)\n", ratio[top, "e"],
                megabytes(memory[top, "overview"]), megabytes(memory[top, "overview base"])
+    }
+    if ((top, "f") in ratio) {
+        printf "- f: %.2fx vistrelle-cli, target at most %.2fx: %s (date order reads every " \
+               "file's header, and the time on disk of those without a date)\n",
+               ratio[top, "f"], limit["f"], verdict(ratio[top, "f"] <= limit["f"])
     }
     if (memory[top, "cli"] > 0) {
         printf "- peak memory, vistrelle-cli: %s, target at most %d MB: %s\n",
