@@ -18,6 +18,7 @@
 #include "util/PathText.h"
 
 #include <optional>
+#include <utility>
 
 namespace vistrelle {
 
@@ -254,8 +255,9 @@ RunResult BuildRun::Run() {
         if (!headersRead && GetFileType(colMedia[i - 1]) == 2) {
             summary.Add(colMedia[i - 1], ProbeMedia(colMedia[i - 1]));
         }
-        std::optional<PreparedMedia> media = prepared ? std::move(prepared) : prepare(i, progress);
-        prepared.reset();
+        // The slide prepared ahead, if any, is taken (leaving none) or this one is prepared now.
+        std::optional<PreparedMedia> media =
+            prepared ? std::exchange(prepared, std::nullopt) : prepare(i, progress);
         if (!media) {
             return stop(i - 1);
         }

@@ -308,7 +308,7 @@ void WebReadyPass::Name(std::size_t k, Made& made, WebReadyFile& file) {
     const Job& job = jobs_[k];
     const std::string original = FileTools::GetFileName(job.source, 0);
     const auto claim = [&](const std::string& wanted) {
-        const std::string name = names_.Claim(
+        std::string name = names_.Claim(
             wanted,
             [&](const std::string& candidate) {
                 return platform::IsSpecialName(candidate) ||
