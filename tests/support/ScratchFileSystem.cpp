@@ -208,8 +208,8 @@ std::optional<std::string> ScratchFileSystem::ReadAfterPowerCut(const std::strin
     const std::string seen = folder_ + "/seen";
     const std::string copy = folder_ + "/read";
     std::error_code ignored;
-    std::filesystem::copy_file(image_, crash, std::filesystem::copy_options::overwrite_existing,
-                               ignored);
+    // Only the image's data: its holes stay holes, so a large image copies in no time.
+    Shell("cp --sparse=always '" + image_ + "' '" + crash + "'");
     std::filesystem::create_directory(seen, ignored);
     std::filesystem::remove(copy, ignored);
     // The kernel's file systems replay their journal on a read-only mount, as the next mount
