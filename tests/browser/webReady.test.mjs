@@ -1,0 +1,82 @@
+// A web-ready slideshow watched in real time: an HEIC photo, which no browser shows as it is,
+// and an AVI clip (MPEG-4 Part 2), which neither plays, are converted by vistrelle-cli
+// --web-ready into a JPEG and an H.264 MP4 in the output folder; the photo shows and the clip
+// plays to its end, with no note, and the closing page comes by itself. About five seconds
+// in each browser.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import path from 'node:path';
+import { test } from 'node:test';
+import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
+import { clip } from './lib/clips.mjs';
+import { closingTitle } from './lib/walk.mjs';
+import { buildSlideshow, cliPath, pageUrl, tempFolder, writeTree } from './lib/slideshow.mjs';
+
+const clipSeconds = 2;
+const timeoutMs = 20_000;
+
+// Why the test cannot run here, or nothing.
+function missing() {
+    const help = spawnSync(cliPath(), ['--help'], { encoding: 'utf8' }).stdout ?? '';
+    if (help.includes('no libvips')) {
+        return 'this build has no libvips (Debian: libvips-dev)';
+    }
+    if (help.includes('no ffmpeg')) {
+        return 'no ffmpeg program (Debian: ffmpeg)';
+    }
+    if (spawnSync('vips', ['--version']).status !== 0) {
+        return 'needs the vips tool to make the HEIC photo (Debian: libvips-tools)';
+    }
+    return undefined;
+}
+
+const skip = missing();
+
+inEachBrowser((session) => {
+    test('an HEIC photo shows and an AVI clip plays once made web-ready', { skip }, async () => {
+        const temp = tempFolder('web-ready');
+        const { page, incidents } = await watchedPage(session.browser);
+        try {
+            const source = path.join(temp.folder, 'source');
+            const output = path.join(temp.folder, 'out');
+            writeTree(source, [['old camera.avi', clip('.avi', clipSeconds)]]);
+            const made = spawnSync('vips', ['black', path.join(source, 'phone photo.heic'), '120',
+                '80', '--bands', '3'], { encoding: 'utf8' });
+            assert.equal(made.status, 0, made.stderr);
+            buildSlideshow(source, output, ['--web-ready', '--auto-move', '1', '--filename']);
+
+            // The clip is found first (a classic pattern), the HEIC last.
+            await page.goto(pageUrl(output, 0, 1));
+            const playing = await page.waitFor(() => {
+                const video = document.querySelector('video');
+                const note = document.querySelector('.note');
+                if (note && note.getBoundingClientRect().height > 0) {
+                    return { note: true };
+                }
+                return video && !video.paused && video.currentTime > 0
+                    ? { note: false, src: video.getAttribute('src') ?? video.currentSrc }
+                    : null;
+            }, undefined, timeoutMs, 'the converted clip to play');
+            assert.equal(playing.note, false, 'the clip plays instead of showing its note');
+            assert.match(playing.src, /web-ready\/old%20camera\.mp4$|web-ready\/old camera\.mp4$/);
+
+            await page.waitFor((url) => location.href === url, pageUrl(output, 1, 1), timeoutMs,
+                'the photo page after the clip');
+            const photo = await page.waitFor(() => {
+                const img = document.querySelector('img');
+                return img && img.complete && img.naturalWidth > 0
+                    ? { width: img.naturalWidth, src: img.getAttribute('src') }
+                    : null;
+            }, undefined, timeoutMs, 'the converted photo to show');
+            assert.deepEqual(photo, { width: 120, src: 'web-ready/phone photo.jpg' });
+
+            await page.waitFor((url) => location.href === url, pageUrl(output, 2, 1), timeoutMs,
+                'the closing page');
+            assert.equal(await page.evaluate(() => document.title), closingTitle);
+            assert.deepEqual(incidents, [], 'no dialog and no page error');
+        } finally {
+            await page.close();
+            temp.remove();
+        }
+    });
+});
