@@ -24,6 +24,10 @@ namespace vistrelle {
 
 namespace {
 
+// The longer edge of an overview's thumbnails, made with the web-ready copies: twice the
+// overview's box, for screens of two pixels to the point.
+constexpr std::uint32_t kOverviewThumbnailSize = 320;
+
 std::int16_t PadWidth(std::size_t count) {
     return static_cast<std::int16_t>(std::to_string(count).size());
 }
@@ -183,8 +187,13 @@ RunResult BuildRun::Run() {
     // The workers make the files ahead of the pages, so this is decided once for the run.
     std::optional<WebReadyPass> webReady;
     if (webReadyOn) {
-        AtStep(RunStep::CopyingMediaFile,
-               [&] { webReady.emplace(outputFolder, colMedia, webReady_, log_); });
+        AtStep(RunStep::CopyingMediaFile, [&] {
+            WebReadySettings settings = webReady_;
+            if (overview) {
+                settings.thumbnailSize = kOverviewThumbnailSize;
+            }
+            webReady.emplace(outputFolder, colMedia, settings, log_);
+        });
     }
     if (!yield_.Yield(YieldPoint::BeforeFirstSlide)) {
         return stop(0);

@@ -16,7 +16,16 @@ struct PictureOutcome {
     Kind kind = Kind::Failed;
     // The longer edge of the picture as shown (orientation applied), 0 when not known.
     std::uint32_t longEdge = 0;
+    // Whether the small picture asked for was written.
+    bool small = false;
     std::string why;
+};
+
+// A small copy of the picture asked for beside the conversion (an overview's thumbnail):
+// made from the same decode, a JPEG whose longer edge is at most `size`.
+struct SmallPicture {
+    std::string target; // "" for none
+    std::uint32_t size = 320;
 };
 
 // The library pictures are converted with, and its version ("libvips 8.14.1"); empty in a
@@ -32,6 +41,7 @@ std::string PictureEngine();
 // picture must be converted.
 PictureOutcome ConvertPicture(const std::string& source, bool browsersShow, std::uint32_t maxSize,
                               const std::string& target,
-                              const std::function<void()>& converting = {});
+                              const std::function<void()>& converting = {},
+                              const SmallPicture& small = {});
 
 } // namespace vistrelle

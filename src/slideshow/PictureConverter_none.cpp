@@ -9,7 +9,8 @@ std::string PictureEngine() {
 }
 
 PictureOutcome ConvertPicture(const std::string&, bool browsersShow, std::uint32_t,
-                              const std::string&, const std::function<void()>&) {
+                              const std::string&, const std::function<void()>&,
+                              const SmallPicture&) {
     PictureOutcome outcome;
     if (browsersShow) {
         outcome.kind = PictureOutcome::Kind::Fits;

@@ -55,6 +55,15 @@ template <typename T> struct Unref {
 };
 template <typename T> using Held = std::unique_ptr<T, Unref<T>>;
 
+int Edge(std::uint32_t pixels) {
+    return static_cast<int>(std::min<std::uint32_t>(pixels, 1u << 24));
+}
+
+// strip: no EXIF, XMP or IPTC, so no GPS position and no camera serial.
+bool SaveJpeg(VipsImage* image, const std::string& target, int quality) {
+    return vips_jpegsave(image, target.c_str(), "Q", quality, "strip", TRUE, nullptr) == 0;
+}
+
 } // namespace
 
 std::string PictureEngine() {
@@ -63,7 +72,8 @@ std::string PictureEngine() {
 }
 
 PictureOutcome ConvertPicture(const std::string& source, bool browsersShow, std::uint32_t maxSize,
-                              const std::string& target, const std::function<void()>& converting) {
+                              const std::string& target, const std::function<void()>& converting,
+                              const SmallPicture& small) {
     StartVips();
     PictureOutcome outcome;
     // A source, never a file name: libvips reads options out of a name ("a.jpg[shrink=2]").
@@ -94,6 +104,16 @@ PictureOutcome ConvertPicture(const std::string& source, bool browsersShow, std:
             std::max(vips_image_get_width(header.get()), vips_image_get_height(header.get())));
         if (browsersShow && outcome.longEdge <= maxSize) {
             outcome.kind = PictureOutcome::Kind::Fits;
+            // Copied as it is, so this is the one decode of it.
+            VipsImage* shrunk = nullptr;
+            if (!small.target.empty() && vips_source_rewind(input.get()) == 0 &&
+                vips_thumbnail_source(input.get(), &shrunk, Edge(small.size), "height",
+                                      Edge(small.size), "size", VIPS_SIZE_DOWN, "export_profile",
+                                      "srgb", nullptr) == 0) {
+                Held<VipsImage> held(shrunk);
+                outcome.small = SaveJpeg(held.get(), small.target, 80);
+            }
+            vips_error_clear();
             return outcome;
         }
     }
@@ -105,19 +125,34 @@ PictureOutcome ConvertPicture(const std::string& source, bool browsersShow, std:
         return outcome;
     }
     VipsImage* made = nullptr;
-    const int size = static_cast<int>(std::min<std::uint32_t>(maxSize, 1u << 24));
-    if (vips_thumbnail_source(input.get(), &made, size, "height", size, "size", VIPS_SIZE_DOWN,
-                              "export_profile", "srgb", nullptr) != 0) {
+    if (vips_thumbnail_source(input.get(), &made, Edge(maxSize), "height", Edge(maxSize), "size",
+                              VIPS_SIZE_DOWN, "export_profile", "srgb", nullptr) != 0) {
         outcome.why = VipsError("cannot be decoded");
         return outcome;
     }
-    Held<VipsImage> thumbnail(made);
-    // strip: no EXIF, XMP or IPTC, so no GPS position and no camera serial.
-    if (vips_jpegsave(thumbnail.get(), target.c_str(), "Q", 85, "strip", TRUE, nullptr) != 0) {
+    Held<VipsImage> converted(made);
+    if (!small.target.empty()) {
+        // Both pictures from one decode: the pipeline would otherwise run again for the second.
+        VipsImage* inMemory = vips_image_copy_memory(converted.get());
+        if (inMemory == nullptr) {
+            outcome.why = VipsError("cannot be decoded");
+            return outcome;
+        }
+        converted.reset(inMemory);
+    }
+    if (!SaveJpeg(converted.get(), target, 85)) {
         outcome.why = VipsError("cannot be written as JPEG");
         return outcome;
     }
     outcome.kind = PictureOutcome::Kind::Converted;
+    VipsImage* shrunk = nullptr;
+    if (!small.target.empty() &&
+        vips_thumbnail_image(converted.get(), &shrunk, Edge(small.size), "height", Edge(small.size),
+                             "size", VIPS_SIZE_DOWN, nullptr) == 0) {
+        Held<VipsImage> held(shrunk);
+        outcome.small = SaveJpeg(held.get(), small.target, 80);
+    }
+    vips_error_clear();
     return outcome;
 }
 

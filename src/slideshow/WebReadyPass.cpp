@@ -43,6 +43,7 @@ struct WebReadyPass::Made {
     WebReadyEntry::Kind kind = WebReadyEntry::Kind::AsIs;
     std::uint32_t longEdge = 0;
     bool poster = false;
+    bool thumbnail = false;
     std::string file; // the temporary file made
     std::string why;
 };
@@ -92,12 +93,19 @@ std::string WebReadyPass::InFolder(std::string_view name) const {
     return JoinPath(folder_, std::string(name));
 }
 
+std::string WebReadyPass::ThumbnailOf(std::string_view name) const {
+    return JoinPath(InFolder(kThumbnailFolder), std::string(name) + ".jpg");
+}
+
 std::string WebReadyPass::Temporary(std::size_t k, std::string_view what) const {
     return InFolder(std::string(kPartPrefix) + std::to_string(k) + std::string(what));
 }
 
 void WebReadyPass::Plan(const MediaList& media) {
     platform::CreateFolders(folder_);
+    if (settings_.thumbnailSize > 0) {
+        platform::CreateFolders(InFolder(kThumbnailFolder));
+    }
     // The run holds the output folder, so parts found here are a dead run's.
     for (const auto& entry : platform::ReadDirectory(folder_).entries) {
         if (!entry.isFolder && entry.name.substr(0, kPartPrefix.size()) == kPartPrefix) {
@@ -144,9 +152,13 @@ void WebReadyPass::Plan(const MediaList& media) {
             continue;
         }
         const auto made = platform::LookOf(InFolder(entry->name));
-        const bool intact = made && made->size == entry->madeSize &&
-                            made->modified == entry->madeModified &&
-                            (entry->poster.empty() || platform::LookOf(InFolder(entry->poster)));
+        // An overview wants a small copy of every picture.
+        const bool wantsThumbnail =
+            settings_.thumbnailSize > 0 && entry->kind != WebReadyEntry::Kind::Clip;
+        const bool intact =
+            made && made->size == entry->madeSize && made->modified == entry->madeModified &&
+            (entry->poster.empty() || platform::LookOf(InFolder(entry->poster))) &&
+            (!wantsThumbnail || (entry->thumbnail && platform::LookOf(ThumbnailOf(entry->name))));
         if (!intact) {
             continue;
         }
@@ -160,6 +172,9 @@ void WebReadyPass::Plan(const MediaList& media) {
         job.file.ready = true;
         job.file.path = InFolder(entry->name);
         job.file.poster = entry->poster.empty() ? std::string() : InFolder(entry->poster);
+        if (wantsThumbnail) {
+            job.file.thumbnail = ThumbnailOf(entry->name);
+        }
         record_.Put(*entry);
         reused.emplace(job.look->identity, k);
     }
@@ -206,8 +221,13 @@ void WebReadyPass::Work(std::size_t k) {
         made.why = "stopped";
     } else if (!job.need.clip) {
         const std::string target = Temporary(k, ".jpg");
-        const PictureOutcome outcome =
-            ConvertPicture(job.source, job.need.browsersShow, settings_.maxSize, target, begun);
+        SmallPicture small;
+        if (settings_.thumbnailSize > 0) {
+            small = {Temporary(k, ".small.jpg"), settings_.thumbnailSize};
+        }
+        const PictureOutcome outcome = ConvertPicture(job.source, job.need.browsersShow,
+                                                      settings_.maxSize, target, begun, small);
+        made.thumbnail = outcome.small;
         made.longEdge = outcome.longEdge;
         switch (outcome.kind) {
         case PictureOutcome::Kind::Fits:
@@ -339,6 +359,10 @@ void WebReadyPass::Name(std::size_t k, Made& made, WebReadyFile& file) {
         platform::RenameReplacing(Temporary(k, ".poster.jpg"), InFolder(poster));
     }
     platform::RenameReplacing(made.file, InFolder(name));
+    if (made.thumbnail) {
+        platform::RenameReplacing(Temporary(k, ".small.jpg"), ThumbnailOf(name));
+        file.thumbnail = ThumbnailOf(name);
+    }
     const auto look = platform::LookOf(InFolder(name));
     if (!look) {
         throw Failure(ENOENT, "The web-ready file is gone", InFolder(name));
@@ -351,6 +375,7 @@ void WebReadyPass::Name(std::size_t k, Made& made, WebReadyFile& file) {
     entry.maxSize = settings_.maxSize;
     entry.longEdge = made.longEdge;
     entry.browsersShow = job.need.browsersShow;
+    entry.thumbnail = made.thumbnail;
     entry.name = name;
     entry.poster = poster;
     entry.madeSize = look->size;

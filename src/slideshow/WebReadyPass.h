@@ -23,6 +23,8 @@ namespace vistrelle {
 struct WebReadySettings {
     std::uint32_t maxSize = 2560; // the longest edge of a converted picture or clip
     std::size_t workers = 0;      // 0: one per core
+    // The longer edge of a small copy of every picture, for an overview; 0 for none.
+    std::uint32_t thumbnailSize = 0;
 };
 
 inline constexpr std::uint32_t kDefaultMaxSize = 2560;
@@ -32,7 +34,8 @@ struct WebReadyFile {
     bool ready = false; // false: it could not be made (`why`); the slide keeps the original
     std::string path;   // the web-ready file in the output folder
     std::string poster; // a clip's poster picture, when one was made
-    // A small picture of the slide for an overview page, when one was made (none yet).
+    // A small copy of a picture, for an overview page, when one was asked for and made: in the
+    // folder "thumbnails" of the web-ready folder, from the same decode as the picture.
     std::string thumbnail;
     std::string why;
 };
@@ -53,6 +56,7 @@ class WebReadyPass {
 public:
     static constexpr std::string_view kFolderName = "web-ready";
     static constexpr std::string_view kRecordName = ".vistrelle-web-ready";
+    static constexpr std::string_view kThumbnailFolder = "thumbnails";
 
     // Logs what converts pictures and clips on this machine, plans every slide and starts the
     // workers. Throws Failure when the web-ready folder cannot be made.
@@ -81,6 +85,7 @@ private:
     void KeepRecord();
     std::string Temporary(std::size_t k, std::string_view what) const;
     std::string InFolder(std::string_view name) const;
+    std::string ThumbnailOf(std::string_view name) const;
 
     const std::string outputFolder_;
     const std::string folder_;

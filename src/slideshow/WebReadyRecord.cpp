@@ -8,7 +8,7 @@ namespace vistrelle {
 
 namespace {
 
-constexpr std::string_view kVersion = "vistrelle-web-ready 2";
+constexpr std::string_view kVersion = "vistrelle-web-ready 3";
 // A record larger than this is not one this program wrote for any folder it could read.
 constexpr std::size_t kLargestRecord = 512u * 1024 * 1024;
 
@@ -98,7 +98,8 @@ std::string WebReadyRecord::LineOf(const WebReadyEntry& entry) {
         line += '\t';
     }
     line += kKinds[static_cast<int>(entry.kind)];
-    line += entry.browsersShow ? "\t1\t" : "\t0\t";
+    line += entry.browsersShow ? "\t1" : "\t0";
+    line += entry.thumbnail ? "\t1\t" : "\t0\t";
     line += std::to_string(entry.maxSize) + '\t' + std::to_string(entry.longEdge) + '\t' +
             std::to_string(entry.madeSize) + '\t' +
             std::to_string(static_cast<std::uint64_t>(entry.madeModified)) + '\t';
@@ -118,7 +119,8 @@ bool WebReadyRecord::FromLine(std::string_view line, WebReadyEntry& entry) {
         }
         from = tab + 1;
     }
-    if (fields.size() != 12 || fields[4].size() != 1 || (fields[5] != "0" && fields[5] != "1")) {
+    if (fields.size() != 13 || fields[4].size() != 1 || (fields[5] != "0" && fields[5] != "1") ||
+        (fields[6] != "0" && fields[6] != "1")) {
         return false;
     }
     std::uint64_t modified = 0;
@@ -126,10 +128,11 @@ bool WebReadyRecord::FromLine(std::string_view line, WebReadyEntry& entry) {
     bool read = ReadNumber(fields[0], entry.source.device) &&
                 ReadNumber(fields[1], entry.source.inode) &&
                 ReadNumber(fields[2], entry.sourceSize) && ReadNumber(fields[3], modified) &&
-                ReadNumber(fields[6], entry.maxSize) && ReadNumber(fields[7], entry.longEdge) &&
-                ReadNumber(fields[8], entry.madeSize) && ReadNumber(fields[9], made) &&
-                Unescape(fields[10], entry.name, false) && Unescape(fields[11], entry.poster, true);
+                ReadNumber(fields[7], entry.maxSize) && ReadNumber(fields[8], entry.longEdge) &&
+                ReadNumber(fields[9], entry.madeSize) && ReadNumber(fields[10], made) &&
+                Unescape(fields[11], entry.name, false) && Unescape(fields[12], entry.poster, true);
     entry.browsersShow = fields[5] == "1";
+    entry.thumbnail = fields[6] == "1";
     entry.sourceModified = static_cast<std::int64_t>(modified);
     entry.madeModified = static_cast<std::int64_t>(made);
     bool known = false;

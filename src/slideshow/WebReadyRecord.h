@@ -22,6 +22,7 @@ struct WebReadyEntry {
     std::uint32_t maxSize = 0;  // the size it was made for
     std::uint32_t longEdge = 0; // the source's longer edge, 0 when not known
     bool browsersShow = false;  // whether the browsers showed the source as it is
+    bool thumbnail = false;     // whether a small copy was made beside it
     // The files made, by name in the web-ready folder ("" for no poster), and what the file
     // looked like when made, so that one changed or removed since is made again.
     std::string name;

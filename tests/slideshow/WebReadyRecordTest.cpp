@@ -16,6 +16,7 @@ WebReadyEntry Entry(std::string name, std::string poster = "") {
     entry.maxSize = 2560;
     entry.longEdge = 4032;
     entry.browsersShow = true;
+    entry.thumbnail = true;
     entry.name = std::move(name);
     entry.poster = std::move(poster);
     entry.madeSize = 77409;
@@ -31,6 +32,7 @@ void ExpectSame(const WebReadyEntry& a, const WebReadyEntry& b) {
     EXPECT_EQ(a.maxSize, b.maxSize);
     EXPECT_EQ(a.longEdge, b.longEdge);
     EXPECT_EQ(a.browsersShow, b.browsersShow);
+    EXPECT_EQ(a.thumbnail, b.thumbnail);
     EXPECT_EQ(a.name, b.name);
     EXPECT_EQ(a.poster, b.poster);
     EXPECT_EQ(a.madeSize, b.madeSize);
@@ -85,6 +87,9 @@ TEST(WebReadyRecordTest, LinesThatAreDamagedOrLeadOutOfTheFolderAreLeftOut) {
     std::string shows = good;
     shows[shows.find("\tc\t") + 3] = '2';
     EXPECT_FALSE(WebReadyRecord::FromLine(shows, entry));
+    std::string thumbnail = good;
+    thumbnail[thumbnail.find("\tc\t") + 5] = 'y';
+    EXPECT_FALSE(WebReadyRecord::FromLine(thumbnail, entry));
 }
 
 TEST(WebReadyRecordTest, WrittenAndReadBackWholeAndFoundOnlyForTheSameSource) {
@@ -113,7 +118,7 @@ TEST(WebReadyRecordTest, WrittenAndReadBackWholeAndFoundOnlyForTheSameSource) {
     EXPECT_EQ(read.Find(look), nullptr);
 
     // A record of another version, or none, is an empty one.
-    dir.Write("other", "vistrelle-web-ready 1\n" + WebReadyRecord::LineOf(a) + "\n");
+    dir.Write("other", "vistrelle-web-ready 2\n" + WebReadyRecord::LineOf(a) + "\n");
     EXPECT_TRUE(WebReadyRecord::Read(dir / "other").entries().empty());
     EXPECT_TRUE(WebReadyRecord::Read(dir / "missing").entries().empty());
 }

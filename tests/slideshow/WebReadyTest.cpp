@@ -225,6 +225,29 @@ TEST(WebReadyTest, PicturesAreConvertedOnlyWhereBrowsersNeedItAndLoseTheirPrivat
     }
 }
 
+TEST(WebReadyTest, WithAnOverviewEveryPictureGetsAThumbnailFromTheSameDecode) {
+    NEEDS_PICTURES();
+    WebReadyRun run;
+    MakePictures(run);
+    run.settings.Set(CheckBox::chkOverview, 1);
+    ASSERT_TRUE(run.Run(2560).completed);
+    // Converted (HEIC) or copied as it is (the small PNG), each has its small copy.
+    EXPECT_EQ(PictureSize(run.made("thumbnails/phone.jpg.jpg")), "160x320");
+    EXPECT_EQ(PictureSize(run.made("thumbnails/camera.jpg.jpg")), "300x200");
+    EXPECT_EQ(PictureSize(run.made("thumbnails/small.png.jpg")), "100x50");
+    EXPECT_EQ(ReadFile(run.made("small.png")), ReadFile(run.src("small.png")));
+    const std::string overview = ReadFile(run.dir / "out/index.html");
+    EXPECT_NE(overview.find("src=\"web-ready/thumbnails/camera.jpg.jpg\""), std::string::npos)
+        << overview;
+
+    // A re-run with the overview reuses them; one without it needs none.
+    ASSERT_TRUE(run.Run(2560).completed);
+    EXPECT_TRUE(run.Converted().empty());
+    run.settings.Set(CheckBox::chkOverview, 0);
+    ASSERT_TRUE(run.Run(2560).completed);
+    EXPECT_TRUE(run.Converted().empty());
+}
+
 TEST(WebReadyTest, AFileThatCannotBeConvertedFailsOnlyItsOwnSlide) {
     NEEDS_PICTURES();
     WebReadyRun run;
@@ -374,8 +397,9 @@ TEST(WebReadyTest, AStopInTheMiddleEndsTheConversionAndLeavesNothingPartial) {
     EXPECT_TRUE(Children().empty());
     // Nothing of the clip under any name, and no page: the stop came before the first slide.
     for (const auto& name : ListFolder(run.dir / "out/web-ready")) {
-        EXPECT_TRUE(name == ".vistrelle-web-ready") << name;
+        EXPECT_TRUE(name == ".vistrelle-web-ready" || name == "thumbnails") << name;
     }
+    EXPECT_TRUE(ListFolder(run.dir / "out/web-ready/thumbnails").empty());
     EXPECT_FALSE(Exists(run.dir / "out/show0.html"));
 }
 
