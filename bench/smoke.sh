@@ -8,3 +8,5 @@ work="${VISTRELLE_BENCH_WORK:-bench/work}"
 mkdir -p "$work"
 bench/run.sh --sizes "300 1000" --pairs 1 --big $((64 * 1024 * 1024)) \
     --results "$work/smoke-results.md"
+# The web-ready figures on a dozen small pictures and four short clips.
+bench/web-ready.sh --small --photos 12 --clips 4 --pairs 1 --results "$work/smoke-results.md"
