@@ -1,5 +1,6 @@
 // Today's pages as people watch them, in real time where time is the point: the keys, the
-// pause, Back and full screen, and a show of copies moved elsewhere or served by a web server. The pages say what they do on their html
+// pause (its control, its mark, the screen let go), Back and full screen, the sound offered for
+// a clip started muted, and a show of copies moved elsewhere or served by a web server. The pages say what they do on their html
 // element (data-show, data-clip), which the tests read once where it matters, and the moves are
 // seen as the browser's own page loads. A picture stays one second.
 import assert from 'node:assert/strict';
@@ -8,6 +9,7 @@ import http from 'node:http';
 import path from 'node:path';
 import { test } from 'node:test';
 import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
+import { clip } from './lib/clips.mjs';
 import { jpeg, png } from './lib/images.mjs';
 import { buildSlideshow, pageUrl, tempFolder, writeTree } from './lib/slideshow.mjs';
 import { watchToTheEnd } from './lib/walk.mjs';
@@ -58,7 +60,18 @@ inEachBrowser((session) => {
             await key('End', 4);
             await key('Home', 0);
 
-            // Paused: no move within twice the time, and the mark shows.
+            // Moving on by itself, it holds the screen on. Tab shows the pause control, and
+            // reaches it after the picture's link.
+            assert.equal(await page.evaluate(() => document.documentElement.dataset.wake), 'on');
+            await page.pressKey('Tab');
+            await page.pressKey('Tab');
+            assert.deepEqual(await page.evaluate(() => {
+                const control = document.querySelector('#ui button');
+                return [document.activeElement === control, getComputedStyle(control.parentNode).opacity,
+                    control.textContent];
+            }), [true, '1', 'Pause']);
+
+            // Paused: no move within twice the time, the mark shows, the screen is let go.
             await page.pressKey(' ');
             const moved = [];
             const stopWatching = page.onLoad((url) => moved.push(url));
@@ -66,7 +79,8 @@ inEachBrowser((session) => {
             stopWatching();
             assert.deepEqual(moved, [], 'no move while paused');
             assert.deepEqual(await page.evaluate(() => [document.documentElement.dataset.show,
-                document.getElementById('mark').getBoundingClientRect().width > 0]), ['paused', true]);
+                document.getElementById('mark').getBoundingClientRect().width > 0,
+                document.documentElement.dataset.wake]), ['paused', true, 'off']);
             const resumed = page.waitForLoad((url) => url === at(1), 4000, 'the move after P');
             await page.pressKey('p');
             await resumed;
@@ -106,6 +120,36 @@ inEachBrowser((session) => {
             await page.waitFor(() => document.fullscreenElement !== null, undefined, 5000, 'full screen');
             await page.pressKey('f');
             await page.waitFor(() => document.fullscreenElement === null, undefined, 5000, 'no full screen');
+            assert.deepEqual(incidents, []);
+        } finally {
+            await page.close();
+            temp.remove();
+        }
+    });
+
+    test('a clip the browser starts muted offers its sound, which a click turns on', async () => {
+        const temp = tempFolder('sound');
+        const { page, incidents } = await watchedPage(session.browser);
+        try {
+            const source = path.join(temp.folder, 'source');
+            const output = path.join(temp.folder, 'out');
+            writeTree(source, [['clip.mp4', clip('.mp4', 3)]]);
+            buildSlideshow(source, output, ['--modern-formats', '--no-transition']);
+            await page.goto(pageUrl(output, 0, 1));
+            const state = await page.waitFor(() => document.documentElement.dataset.clip,
+                undefined, 8000, 'the clip to start');
+            if (state === 'playing') {
+                return; // a browser that lets sound start by itself has nothing to offer
+            }
+            assert.equal(state, 'muted');
+            const label = await page.evaluate(() => document.getElementById('sound')?.textContent);
+            assert.equal(label, 'Sound is off \u2014 click for sound');
+            await page.click('#sound');
+            assert.deepEqual(await page.waitFor(() => {
+                const video = document.querySelector('.slide > video');
+                return document.documentElement.dataset.clip === 'playing' &&
+                    [video.muted, document.getElementById('sound').hidden];
+            }, undefined, 5000, 'the sound on'), [false, true]);
             assert.deepEqual(incidents, []);
         } finally {
             await page.close();
