@@ -98,11 +98,13 @@ void AppendVideoSlide(std::string& page, const Slide& slide, std::string_view fi
     page += ">next slide</a>.</p></div>";
 }
 
+// Decoded as it is first painted, so the first frame of the page holds the picture rather
+// than the bare background (measured: fewer frames of background into a 24 MP picture).
 void AppendPictureSlide(std::string& page, const Slide& slide, std::string_view fileName,
                         std::string_view border) {
     page += "<a class=\"slide\"";
     AppendPageAttribute(page, "href", slide.nextPage);
-    page += " aria-label=\"Next slide\"><img src=\"";
+    page += " aria-label=\"Next slide\"><img decoding=\"sync\" src=\"";
     AppendText(page, slide.mediaPath, TextContext::Address);
     page += "\" alt=\"";
     AppendText(page, fileName, TextContext::Name);

@@ -96,7 +96,8 @@ inEachBrowser((session) => {
                 checkWalk(states, fixtures, output, { caption: false, classic });
                 for (const state of states.slice(0, -1)) {
                     assert.deepEqual(state.picture.attributes,
-                        classic ? ['alt', 'border', 'src', 'width'] : ['alt', 'border', 'src']);
+                        classic ? ['alt', 'border', 'src', 'width']
+                            : ['alt', 'border', 'decoding', 'src']);
                 }
             }
         } finally {
