@@ -33,6 +33,9 @@ gtk)
         echo "skipped: xvfb-run is missing (package xvfb)"
         exit 77
     fi
+    # Under LeakSanitizer: what GTK keeps for good is GTK's.
+    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan-gtk.supp"
+    export LSAN_OPTIONS
     GTK_THEME=$name QT_QPA_PLATFORMTHEME=gtk3 QT_QPA_PLATFORM=xcb xvfb-run -a "$@"
     ;;
 *)
