@@ -23,6 +23,9 @@ packages=(
     # web-ready copies convert pictures with libvips (HEIC through libheif); the tests and the
     # benchmark make their pictures with its tools
     libvips-dev libvips-tools
+    # HEIC through libheif: Debian 13 splits its decoder and encoder into plugins that are only
+    # recommended (Debian 12's libheif1 holds both); the tests make their HEIC with the encoder
+    "libheif-plugin-libde265|libheif1" "libheif-plugin-x265|libheif1"
     xvfb xauth
     exfat-fuse exfatprogs util-linux xfsprogs e2fsprogs
     # the FAT and NTFS disks people plug in, mounted through FUSE as the tests do
