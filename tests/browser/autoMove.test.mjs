@@ -30,7 +30,9 @@ const cases = [
         what: "of today's pages, driven by their script, reaches the closing page",
         files: twelvePictures,
         autoMove: '60',
-        budgetMs: 120_000,
+        // Twelve minutes of switches: a budget that covers them all, so a loaded machine that
+        // lets virtual time run ahead while a page loads cannot end the walk early.
+        budgetMs: 900_000,
         pagesShown: 13,
         lastTitle: closingTitle,
     },
