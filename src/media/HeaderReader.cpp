@@ -48,6 +48,7 @@ std::span<const std::uint8_t> HeaderReader::Read(std::uint64_t offset, std::size
     const std::size_t got = source_.ReadAt(offset, window_);
     window_.resize(got);
     budgetLeft_ -= reading;
+    spent_ += reading;
     if (got < count) {
         return {}; // the file is shorter than it said
     }

@@ -2,6 +2,7 @@
 
 #include "media/ByteSource.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -24,6 +25,13 @@ public:
     // when the file has fewer there or the budget is spent.
     std::span<const std::uint8_t> Read(std::uint64_t offset, std::size_t count);
 
+    // Lowers the budget to `budget` bytes in all, counting what was read already: a picture
+    // is read on through the window its first bytes came in.
+    void LimitBudget(std::uint64_t budget) {
+        const std::uint64_t left = budget > spent_ ? budget - spent_ : 0;
+        budgetLeft_ = std::min(budgetLeft_, left);
+    }
+
     // Whether a Read was refused because the budget was spent.
     bool BudgetSpent() const { return budgetSpent_; }
 
@@ -33,6 +41,7 @@ private:
     ByteSource& source_;
     std::uint64_t size_;
     std::uint64_t budgetLeft_;
+    std::uint64_t spent_ = 0;
     bool budgetSpent_ = false;
     std::uint64_t windowStart_ = 0;
     std::vector<std::uint8_t> window_;

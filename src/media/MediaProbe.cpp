@@ -118,17 +118,12 @@ MediaInfo ProbeMedia(ByteSource& source) {
             return info;
         }
         if (family.picture) {
-            HeaderReader picture(source, kPictureBudget);
             info.kind = FileKind::Picture;
-            family.read(picture, info);
-            if (picture.BudgetSpent() && info.problem.empty()) {
-                info.problem = "the header is longer than the check reads";
-            }
-        } else {
-            family.read(file, info);
-            if (file.BudgetSpent() && info.problem.empty()) {
-                info.problem = "the header is longer than the check reads";
-            }
+            file.LimitBudget(kPictureBudget);
+        }
+        family.read(file, info);
+        if (file.BudgetSpent() && info.problem.empty()) {
+            info.problem = "the header is longer than the check reads";
         }
         KeepTagPrintable(info.videoTag);
         KeepTagPrintable(info.audioTag);
