@@ -5,6 +5,7 @@
 // in each browser.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
@@ -40,9 +41,15 @@ inEachBrowser((session) => {
             const source = path.join(temp.folder, 'source');
             const output = path.join(temp.folder, 'out');
             writeTree(source, [['old camera.avi', clip('.avi', clipSeconds)]]);
-            const made = spawnSync('vips', ['black', path.join(source, 'phone photo.heic'), '120',
-                '80', '--bands', '3'], { encoding: 'utf8' });
-            assert.equal(made.status, 0, made.stderr);
+            // By way of a JPEG: libvips 8.16 (Debian 13) saves only an sRGB image as HEIC,
+            // not the multiband one that `vips black` gives.
+            const heic = path.join(source, 'phone photo.heic');
+            for (const args of [['black', `${heic}.jpg`, '120', '80', '--bands', '3'],
+                ['copy', `${heic}.jpg`, heic]]) {
+                const made = spawnSync('vips', args, { encoding: 'utf8' });
+                assert.equal(made.status, 0, made.stderr);
+            }
+            fs.unlinkSync(`${heic}.jpg`);
             buildSlideshow(source, output, ['--web-ready', '--auto-move', '1', '--filename']);
 
             // The clip is found first (a classic pattern), the HEIC last.

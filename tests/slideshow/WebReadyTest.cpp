@@ -176,6 +176,15 @@ struct WebReadyRun {
     }
 };
 
+// An HEIC picture of the given size. Made by way of a JPEG: libvips 8.16 (Debian 13) will not
+// save the multiband image that `vips black` gives as HEIC, only one in sRGB.
+void MakeHeic(const std::string& path, const char* width, const char* height) {
+    const std::string jpeg = path + ".jpg";
+    ASSERT_TRUE(Tool({"vips", "black", jpeg, width, height, "--bands", "3"}));
+    ASSERT_TRUE(Tool({"vips", "copy", jpeg, path}));
+    ::unlink(jpeg.c_str());
+}
+
 void MakePictures(const WebReadyRun& run) {
     ASSERT_TRUE(Tool({"vips", "black", run.src("plain.jpg"), "800", "400", "--bands", "3"}));
     // The phone's picture: EXIF after the start of the JPEG.
@@ -184,9 +193,9 @@ void MakePictures(const WebReadyRun& run) {
                   plain.substr(0, 2) + ExifBlock("SERIAL-4711-XYZ") + plain.substr(2));
     ::unlink(run.src("plain.jpg").c_str());
     ASSERT_TRUE(Tool({"vips", "black", run.src("small.png"), "100", "50", "--bands", "3"}));
-    ASSERT_TRUE(Tool({"vips", "black", run.src("camera.heic"), "300", "200", "--bands", "3"}));
+    MakeHeic(run.src("camera.heic"), "300", "200");
     // An HEIC picture under a name that says JPEG: the header decides.
-    ASSERT_TRUE(Tool({"vips", "black", run.src("x.heic"), "60", "40", "--bands", "3"}));
+    MakeHeic(run.src("x.heic"), "60", "40");
     ASSERT_EQ(::rename(run.src("x.heic").c_str(), run.src("disguised.jpg").c_str()), 0);
     // libvips reads options out of a file name; this one must stay a name.
     ASSERT_TRUE(Tool({"vips", "black", run.src("x.jpg"), "600", "300", "--bands", "3"}));
