@@ -389,6 +389,17 @@ private:
                     kept.width = Be32(size, 0);
                     kept.height = Be32(size, 4);
                 }
+            } else if (property.type == "clap") {
+                // The clean aperture: what is shown of a picture coded at a larger, padded size
+                // (libheif 1.19 and later code a 64x48 picture as 64x64 and crop it here).
+                if (const auto crop = Payload(property, 0, 16); !crop.empty()) {
+                    const std::uint32_t widthD = Be32(crop, 4);
+                    const std::uint32_t heightD = Be32(crop, 12);
+                    if (widthD != 0 && heightD != 0) {
+                        kept.width = Be32(crop, 0) / widthD;
+                        kept.height = Be32(crop, 8) / heightD;
+                    }
+                }
             } else if (property.type == "irot") {
                 if (const auto angle = Payload(property, 0, 1); !angle.empty()) {
                     kept.turns = angle[0] & 3;
@@ -557,6 +568,7 @@ private:
         const bool avif = primaryType == "av01" ||
                           (primaryType != "hvc1" && (HasBrand("avif") || HasBrand("avis")));
         info_.picture = avif ? PictureFormat::Avif : PictureFormat::Heif;
+        const HeifProperty* crop = nullptr;
         for (const std::uint32_t index : primaryProperties_) {
             if (index == 0 || index > properties_.size()) {
                 continue;
@@ -565,11 +577,18 @@ private:
             if (property.type == "ispe" && property.width > 0 && property.height > 0) {
                 info_.width = property.width;
                 info_.height = property.height;
+            } else if (property.type == "clap" && property.width > 0 && property.height > 0) {
+                crop = &property;
             } else if (property.type == "irot") {
                 // Quarter turns anticlockwise, as EXIF's orientations say them.
                 constexpr int kOrientation[] = {1, 8, 3, 6};
                 info_.orientation = property.turns == 0 ? 0 : kOrientation[property.turns];
             }
+        }
+        // A crop shows at most the coded picture, whichever order the two were listed in.
+        if (crop != nullptr && crop->width <= info_.width && crop->height <= info_.height) {
+            info_.width = crop->width;
+            info_.height = crop->height;
         }
         if (exifItem != 0) {
             Exif(exifItem);

@@ -53,17 +53,24 @@ std::string RotatedMatrix() {
            Be32(0x40000000);
 }
 
-std::string Heic(std::string_view brand, std::string_view itemType) {
+// With `padded`, coded at 4096x3072 and cropped to 4032x3024 by a clean aperture, as newer
+// encoders write pictures whose size is no multiple of their blocks.
+std::string Heic(std::string_view brand, std::string_view itemType, bool padded = false) {
     const std::string ftyp =
         Box("ftyp", std::string(brand) + Be32(0) + "mif1" + std::string(brand));
     const std::string hdlr = FullBox("hdlr", 0, Zeros(4) + "pict" + Zeros(12));
     const std::string pitm = FullBox("pitm", 0, Be16(1));
     const std::string infe = FullBox("infe", 2, Be16(1) + Be16(0) + std::string(itemType) + '\0');
     const std::string iinf = FullBox("iinf", 0, Be16(1) + infe);
-    const std::string ispe = FullBox("ispe", 0, Be32(4032) + Be32(3024));
+    const std::string ispe =
+        FullBox("ispe", 0, padded ? Be32(4096) + Be32(3072) : Be32(4032) + Be32(3024));
     const std::string irot = Box("irot", Bytes({3}));
-    const std::string ipma = FullBox("ipma", 0, Be32(1) + Be16(1) + Bytes({2, 0x81, 0x02}));
-    const std::string iprp = Box("iprp", Box("ipco", ispe + irot) + ipma);
+    const std::string clap = Box("clap", Be32(4032) + Be32(1) + Be32(3024) + Be32(1) + Be32(0) +
+                                             Be32(1) + Be32(0) + Be32(1));
+    const std::string ipma =
+        padded ? FullBox("ipma", 0, Be32(1) + Be16(1) + Bytes({3, 0x81, 0x83, 0x02}))
+               : FullBox("ipma", 0, Be32(1) + Be16(1) + Bytes({2, 0x81, 0x02}));
+    const std::string iprp = Box("iprp", Box("ipco", ispe + irot + (padded ? clap : "")) + ipma);
     return ftyp + FullBox("meta", 0, hdlr + pitm + iinf + iprp) + Box("mdat", Zeros(32));
 }
 
@@ -145,6 +152,7 @@ TEST(MediaProbeTest, SaysWhatEachHeaderIs) {
              Be16(0) + Be16(0x101) + Be16(4) + Be32(1) + Be32(768) + Be32(0),
          "TIFF picture, 1024x768"},
         {"heic", Heic("heic", "hvc1"), "HEIC picture, 4032x3024, orientation 6"},
+        {"padded heic", Heic("heic", "hvc1", true), "HEIC picture, 4032x3024, orientation 6"},
         {"avif", Heic("avif", "av01"), "AVIF picture, 4032x3024, orientation 6"},
         {"mov hevc turned",
          Movie("qt  ", kCreated1904,
