@@ -35,6 +35,9 @@ TEST_P(CaseBlindTest, ThePhotoSurvivesWhenTheOutputIsTheSourceTypedInAnotherCase
     if (!disk.mounted()) {
         GTEST_SKIP() << disk.skipReason();
     }
+    if (const std::string reason = disk.CannotReplaceByRename(); !reason.empty()) {
+        GTEST_SKIP() << reason;
+    }
     std::filesystem::create_directories(disk / "Pics");
     std::ofstream(disk / "Pics/a.jpg", std::ios::binary) << "the user's photo";
     // An old photo: a copy over it would be of today.
@@ -63,6 +66,9 @@ TEST(LongNameTest, ANameLongerInBytesThanTheTargetTakesIsCopiedShortened) {
     test::ScratchFileSystem disk(Kind::ExFat, 64 << 20);
     if (!disk.mounted()) {
         GTEST_SKIP() << disk.skipReason();
+    }
+    if (const std::string reason = disk.CannotReplaceByRename(); !reason.empty()) {
+        GTEST_SKIP() << reason;
     }
     std::string stem;
     for (int k = 0; k < 200; ++k) {

@@ -43,6 +43,9 @@ TEST_P(RefusedNamesDiskTest, ANameTheDiskRefusesIsCopiedUnderOneItTakes) {
     if (!disk.mounted()) {
         GTEST_SKIP() << disk.skipReason();
     }
+    if (const std::string reason = disk.CannotReplaceByRename(); !reason.empty()) {
+        GTEST_SKIP() << reason;
+    }
     test::TempDir dir;
     dir.Write("src/a:b.jpg", "with a colon");
     dir.Write("src/a_b.jpg", "its takeable name is taken");

@@ -1,8 +1,10 @@
 #include "support/ScratchFileSystem.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -197,6 +199,22 @@ ScratchFileSystem::~ScratchFileSystem() {
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
+}
+
+std::string ScratchFileSystem::CannotReplaceByRename() const {
+    const std::string from = *this / "replace-probe-new";
+    const std::string to = *this / "replace-probe-old";
+    std::ofstream(from) << "new";
+    std::ofstream(to) << "old";
+    const bool replaced = std::rename(from.c_str(), to.c_str()) == 0;
+    const int error = errno;
+    std::remove(from.c_str());
+    std::remove(to.c_str());
+    if (replaced) {
+        return {};
+    }
+    return NameOf(kind_) + " here cannot rename a file over another (" + std::strerror(error) +
+           "), which a run does when it replaces a file it wrote before";
 }
 
 std::optional<std::string> ScratchFileSystem::ReadAfterPowerCut(const std::string& relative) const {

@@ -37,6 +37,10 @@ public:
     std::string operator/(const std::string& relative) const {
         return mountPoint_ + "/" + relative;
     }
+    // Empty where a file can be renamed over another here, else why not. fusefat 0.3
+    // (Debian 13) refuses that with EEXIST, where 0.1 (Debian 12) replaces the file, and a run
+    // does it whenever it replaces a file it wrote before (the show's script, a page).
+    std::string CannotReplaceByRename() const;
     // The image's bytes as the disk holds them now (what survives a power cut).
     const std::string& image() const { return image_; }
     // `relative` as the disk would show it after a power cut now (the file system mounted
