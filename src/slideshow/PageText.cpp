@@ -15,6 +15,16 @@ std::int16_t GetFileType(std::string_view FileName) {
     return IsVideoExtension(FoldedAscii(ExtensionOf(FileName))) ? kVideo : kPicture;
 }
 
+void AppendSlideTitle(std::string& page, const Slide& slide, std::string_view fileName) {
+    page += "<title>Slide ";
+    page += std::to_string(slide.number);
+    page += " of ";
+    page += std::to_string(slide.count);
+    page += " - ";
+    AppendText(page, fileName, TextContext::Name);
+    page += "</title>";
+}
+
 namespace {
 
 void AppendVideoBody(std::string& page, const Slide& slide, SettingsReader& settings) {
@@ -74,13 +84,8 @@ std::string SlidePageText(const Slide& slide, SettingsReader& settings, PageForm
                    TextContext::Setting);
         page += ".0,Transition=23)\">";
     }
-    page += "<title>Slide ";
-    page += std::to_string(slide.number);
-    page += " of ";
-    page += std::to_string(slide.count);
-    page += " - ";
-    AppendText(page, fileName, TextContext::Name);
-    page += "</title></head>\r\n<body bgcolor=";
+    AppendSlideTitle(page, slide, fileName);
+    page += "</head>\r\n<body bgcolor=";
     AppendText(page, settings.Text(TextField::txtBGColor), TextContext::Setting);
     page += ">";
 

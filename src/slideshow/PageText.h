@@ -32,6 +32,10 @@ struct Slide {
     std::string_view nextMedia = {};
 };
 
+// Appends the title element of a slide page, the same in both formats: "Slide i of n - " and
+// the file name, escaped.
+void AppendSlideTitle(std::string& page, const Slide& slide, std::string_view fileName);
+
 enum class PageFormat {
     // Every page byte for byte as the classic format makes it.
     Classic,

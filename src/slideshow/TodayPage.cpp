@@ -138,13 +138,7 @@ std::string TodaySlidePageText(const Slide& slide, SettingsReader& settings) {
         AppendText(page, *read.fade, TextContext::Name);
         page += ".0,Transition=23)\">";
     }
-    page += "<title>Slide ";
-    page += std::to_string(slide.number);
-    page += " of ";
-    page += std::to_string(slide.count);
-    page += " - ";
-    AppendText(page, fileName, TextContext::Name);
-    page += "</title>";
+    AppendSlideTitle(page, slide, fileName);
     if (!slide.previousPage.empty()) {
         AppendLink(page, "prev", slide.previousPage);
     }
