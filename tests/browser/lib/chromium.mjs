@@ -3,7 +3,7 @@
 import { writeFileSync } from 'node:fs';
 import { runningAsRoot, startBrowser } from './browserProcess.mjs';
 import { Connection } from './connection.mjs';
-import { BrowserPage } from './page.mjs';
+import { BrowserPage, observerSource } from './page.mjs';
 
 // The keys a test presses: the virtual key code the protocol needs, and the text a key types.
 const chromiumKeys = {
@@ -20,6 +20,10 @@ const chromiumKeys = {
     f: { code: 70, text: 'f', name: 'KeyF' },
     p: { code: 80, text: 'p', name: 'KeyP' },
 };
+
+// The observer runs in a world of its own beside the page's, where the binding it calls lives.
+const observerWorld = 'vistrelle-observer';
+const observerBinding = 'vistrelleReport';
 
 class ChromiumPage extends BrowserPage {
     #connection;
@@ -50,10 +54,21 @@ class ChromiumPage extends BrowserPage {
                 const details = params.exceptionDetails;
                 const description = details.exception?.description ?? details.text;
                 this.incidents.push(`page error: ${description.split('\n')[0]}`);
+            } else if (method === 'Runtime.bindingCalled' && params.name === observerBinding) {
+                this.reported(params.payload);
             }
             for (const listener of [...this.#eventListeners]) {
                 listener(method, params);
             }
+        });
+    }
+
+    // Every page of the tab from now on reports its state (BrowserPage.onState).
+    async observe() {
+        await this.send('Runtime.addBinding', { name: observerBinding, executionContextName: observerWorld });
+        await this.send('Page.addScriptToEvaluateOnNewDocument', {
+            source: `(${observerSource})((text) => ${observerBinding}(text));`,
+            worldName: observerWorld,
         });
     }
 
@@ -192,6 +207,7 @@ export class Chromium {
         const page = new ChromiumPage(this.#connection, sessionId, browserContextId);
         await page.send('Page.enable');
         await page.send('Runtime.enable');
+        await page.observe();
         await page.send('Emulation.setDeviceMetricsOverride', {
             width,
             height,

@@ -4,7 +4,7 @@ import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { startBrowser } from './browserProcess.mjs';
 import { Connection } from './connection.mjs';
-import { BrowserPage } from './page.mjs';
+import { BrowserPage, observerSource } from './page.mjs';
 
 // Beside what the remote agent sets by itself for automation: no first-run pages, no requests
 // to outside services, no crash-recovery tabs.
@@ -29,7 +29,12 @@ const events = [
     'browsingContext.load',
     'browsingContext.userPromptOpened',
     'log.entryAdded',
+    'script.message',
 ];
+
+// The observer's channel, and the sandbox it runs in beside the page's own script.
+const observerChannel = 'vistrelle-state';
+const observerSandbox = 'vistrelle-observer';
 
 // The keys a test presses, as WebDriver's code points for them.
 const webDriverKeys = {
@@ -71,12 +76,25 @@ class FirefoxPage extends BrowserPage {
             } else if (method === 'log.entryAdded' && params.type === 'javascript' &&
                 params.source?.context === this.#context) {
                 this.incidents.push(`page error: ${params.text}`);
+            } else if (method === 'script.message' && params.channel === observerChannel &&
+                params.source?.context === this.#context) {
+                this.reported(params.data.value);
             }
         });
     }
 
     #send(method, params) {
         return this.#connection.send(method, params);
+    }
+
+    // Every page of the tab from now on reports its state (BrowserPage.onState).
+    async observe() {
+        await this.#send('script.addPreloadScript', {
+            functionDeclaration: observerSource,
+            arguments: [{ type: 'channel', value: { channel: observerChannel } }],
+            contexts: [this.#context],
+            sandbox: observerSandbox,
+        });
     }
 
     async goto(url) {
@@ -194,7 +212,9 @@ export class Firefox {
             viewport: { width, height },
             devicePixelRatio: scale,
         });
-        return new FirefoxPage(this.#connection, context, userContext);
+        const page = new FirefoxPage(this.#connection, context, userContext);
+        await page.observe();
+        return page;
     }
 
     async close() {

@@ -5,11 +5,57 @@
 
 const waitTimeoutMs = 10_000;
 
+// What every page of this tab runs before its own script: it tells the test, through the
+// protocol's own message channel (`send`, a function of one string), what the page reports
+// of itself on its html element (data-show, data-clip, data-wake), its address and title,
+// whether it is in full screen and how many of its pictures show, whenever one of them
+// changes, and on the page's own events: parsed, shown (also from the back-forward cache),
+// a picture loaded. It runs in a world of its own beside the page's script and starts
+// nothing in the page, so the page is watched as it runs by itself: unlike a command the
+// test runs in the page, nothing here can count as a person's gesture (the sound test in
+// todayPages shows it: an unattended clip stays muted in every browser).
+export const observerSource = `(send) => {
+    const reported = ['data-show', 'data-clip', 'data-wake'];
+    let last = null;
+    const tell = (event, image) => {
+        const root = document.documentElement;
+        const state = {
+            url: location.href,
+            title: document.title,
+            fullscreen: !!document.fullscreenElement,
+            images: [...document.images].filter((i) => i.complete && i.naturalWidth > 0).length,
+        };
+        for (const name of reported) {
+            state[name.slice(5)] = root ? root.getAttribute(name) : null;
+        }
+        const key = JSON.stringify(state);
+        if (event === 'change' && key === last) {
+            return;
+        }
+        last = key;
+        send(JSON.stringify({ ...state, event, ...(image ? { image } : {}) }));
+    };
+    new MutationObserver(() => tell('change')).observe(document, {
+        subtree: true, attributes: true, attributeFilter: reported,
+    });
+    addEventListener('DOMContentLoaded', () => tell('ready'));
+    addEventListener('pageshow', () => tell('shown'));
+    document.addEventListener('fullscreenchange', () => tell('fullscreen'));
+    // A picture's load event does not bubble, but is seen on its way down.
+    document.addEventListener('load', (event) => {
+        if (event.target.localName === 'img') {
+            tell('image', event.target.currentSrc);
+        }
+    }, true);
+}`;
+
 export class BrowserPage {
     // Dialogs (dismissed) and uncaught errors of the pages shown in this tab.
     incidents = [];
     #loadListeners = new Set();
     #lastLoaded = null;
+    #stateListeners = new Set();
+    #lastState = null;
 
     // `listener(url)` is told of every page that finishes loading in this tab; returns a
     // function that removes it.
@@ -39,6 +85,54 @@ export class BrowserPage {
                 }
             });
         });
+    }
+
+    // `listener(state)` is told of every change of what the page shown reports of itself,
+    // { url, title, show, clip, wake, fullscreen, images, event, image, at } (see
+    // observerSource; `at` is when the test heard of it, by Date.now()); returns a function
+    // that removes it.
+    onState(listener) {
+        this.#stateListeners.add(listener);
+        return () => this.#stateListeners.delete(listener);
+    }
+
+    // What the page shown reported last, or null before the first report.
+    get state() {
+        return this.#lastState;
+    }
+
+    // Resolves with the first state that `accept(state)` takes, the one reported last
+    // included, within `timeoutMs`. Only the page's own reports are read: nothing runs in it.
+    waitForState(accept, timeoutMs = waitTimeoutMs, what = 'the state') {
+        if (this.#lastState && accept(this.#lastState)) {
+            return Promise.resolve(this.#lastState);
+        }
+        return new Promise((resolve, reject) => {
+            const timer = setTimeout(() => {
+                remove();
+                reject(new Error(`${what} not reported within ${timeoutMs} ms ` +
+                    `(last: ${JSON.stringify(this.#lastState)})`));
+            }, timeoutMs);
+            const remove = this.onState((state) => {
+                if (accept(state)) {
+                    clearTimeout(timer);
+                    remove();
+                    resolve(state);
+                }
+            });
+        });
+    }
+
+    // Every state reported and every page loaded in the next `ms`, for the checks that the
+    // show stays where it is.
+    async during(ms) {
+        const seen = { states: [], loads: [] };
+        const stopStates = this.onState((state) => seen.states.push(state));
+        const stopLoads = this.onLoad((url) => seen.loads.push(url));
+        await new Promise((resolve) => setTimeout(resolve, ms));
+        stopStates();
+        stopLoads();
+        return seen;
     }
 
     // Runs `fn(arg)` in the page (it may be async) and resolves with its result, which must
@@ -99,6 +193,15 @@ export class BrowserPage {
         this.#lastLoaded = url;
         for (const listener of [...this.#loadListeners]) {
             listener(url);
+        }
+    }
+
+    // For the protocol classes: the observer's message, as observerSource sent it.
+    reported(text) {
+        const state = { ...JSON.parse(text), at: Date.now() };
+        this.#lastState = state;
+        for (const listener of [...this.#stateListeners]) {
+            listener(state);
         }
     }
 
