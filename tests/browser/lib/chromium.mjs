@@ -139,6 +139,15 @@ class ChromiumPage extends BrowserPage {
         await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     }
 
+    // The browser's own Back, to the entry before the current one.
+    async back() {
+        const { currentIndex, entries } = await this.send('Page.getNavigationHistory');
+        if (currentIndex < 1) {
+            throw new Error('no page before this one to go back to');
+        }
+        await this.send('Page.navigateToHistoryEntry', { entryId: entries[currentIndex - 1].id });
+    }
+
     async screenshot(file) {
         const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
         writeFileSync(file, Buffer.from(data, 'base64'));

@@ -152,6 +152,33 @@ class FirefoxPage extends BrowserPage {
         });
     }
 
+    // A finger drawn from one point to another, as a swipe.
+    async swipe(from, to) {
+        const at = (k) => ({
+            x: Math.round(from.x + ((to.x - from.x) * k) / 5),
+            y: Math.round(from.y + ((to.y - from.y) * k) / 5),
+        });
+        await this.#send('input.performActions', {
+            context: this.#context,
+            actions: [{
+                type: 'pointer',
+                id: 'finger',
+                parameters: { pointerType: 'touch' },
+                actions: [
+                    { type: 'pointerMove', ...at(0), origin: 'viewport' },
+                    { type: 'pointerDown', button: 0 },
+                    ...[1, 2, 3, 4, 5].map((k) => ({ type: 'pointerMove', ...at(k), origin: 'viewport', duration: 16 })),
+                    { type: 'pointerUp', button: 0 },
+                ],
+            }],
+        });
+    }
+
+    // The browser's own Back, to the entry before the current one.
+    async back() {
+        await this.#send('browsingContext.traverseHistory', { context: this.#context, delta: -1 });
+    }
+
     async screenshot(file) {
         const { data } = await this.#send('browsingContext.captureScreenshot', { context: this.#context });
         writeFileSync(file, Buffer.from(data, 'base64'));
