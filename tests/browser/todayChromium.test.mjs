@@ -1,6 +1,6 @@
-// Today's pages in what only Chromium's protocol offers the tests: scripts switched off (the
-// pictures still move on to the closing page), a touch screen's swipe, and an HEVC clip, which
-// Chromium plays as sound only (the page hides the player and shows the note).
+// Today's pages in what only Chromium's protocol offers the tests, or only Chromium does:
+// scripts switched off (the pictures still move on to the closing page), and an HEVC clip,
+// which Chromium plays as sound only (the page hides the player and shows the note).
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { test } from 'node:test';
@@ -22,29 +22,6 @@ inEachBrowser((session) => {
             await page.send('Emulation.setScriptExecutionDisabled', { value: true });
             const loads = await watchToTheEnd(page, pageUrl(output, 0, 1), 4);
             assert.deepEqual(loads, [0, 1, 2, 3].map((k) => pageUrl(output, k, 1)));
-        } finally {
-            await page.close();
-            temp.remove();
-        }
-    });
-
-    test('a swipe moves to the next and the previous slide on a touch screen', async () => {
-        const temp = tempFolder('swipe');
-        const { page, incidents } = await watchedPage(session.browser,
-            { width: 390, height: 844, mobile: true, scale: 3 });
-        try {
-            const source = path.join(temp.folder, 'source');
-            const output = path.join(temp.folder, 'out');
-            writeTree(source, ['a.png', 'b.png'].map((n, k) => [n, png(40 + k, 30)]));
-            buildSlideshow(source, output, ['--no-auto-move', '--no-transition']);
-            await page.goto(pageUrl(output, 0, 1));
-            const next = page.waitForLoad((url) => url === pageUrl(output, 1, 1), 5000, 'a swipe left');
-            await page.swipe({ x: 300, y: 400 }, { x: 60, y: 410 });
-            await next;
-            const prev = page.waitForLoad((url) => url === pageUrl(output, 0, 1), 5000, 'a swipe right');
-            await page.swipe({ x: 60, y: 400 }, { x: 300, y: 390 });
-            await prev;
-            assert.deepEqual(incidents, []);
         } finally {
             await page.close();
             temp.remove();

@@ -1,8 +1,10 @@
-// Today's pages as people watch them, in real time where time is the point: the keys, the
-// pause (its control, its mark, the screen let go), Back and full screen, the sound offered for
-// a clip started muted, and a show of copies moved elsewhere or served by a web server. The pages say what they do on their html
-// element (data-show, data-clip), which the tests read once where it matters, and the moves are
-// seen as the browser's own page loads. A picture stays one second.
+// Today's pages as people watch them, in real time where time is the point: the keys, a
+// swipe, the pause (its control, its mark, the screen let go), Back and full screen, the sound
+// of clips left alone and reached by a person, and a show of copies moved elsewhere or served
+// by a web server. The pages say what they do on their html element (data-show, data-clip,
+// data-wake), which the tab's observer hears of as it changes (BrowserPage.onState), so
+// nothing is run in the page while it moves on or plays; the moves are the browser's own page
+// loads. A picture stays one second.
 import assert from 'node:assert/strict';
 import { readFileSync, renameSync, rmSync } from 'node:fs';
 import http from 'node:http';
@@ -62,7 +64,8 @@ inEachBrowser((session) => {
 
             // Moving on by itself, it holds the screen on. Tab shows the pause control, and
             // reaches it after the picture's link.
-            assert.equal(await page.evaluate(() => document.documentElement.dataset.wake), 'on');
+            await page.waitForState((s) => s.url === at(0) && s.show === 'moving' && s.wake === 'on',
+                1000, 'the first page moving on with the screen held');
             await page.pressKey('Tab');
             await page.pressKey('Tab');
             assert.deepEqual(await page.evaluate(() => {
@@ -73,33 +76,39 @@ inEachBrowser((session) => {
 
             // Paused: no move within twice the time, the mark shows, the screen is let go.
             await page.pressKey(' ');
-            const moved = [];
-            const stopWatching = page.onLoad((url) => moved.push(url));
-            await new Promise((resolve) => setTimeout(resolve, 2200));
-            stopWatching();
-            assert.deepEqual(moved, [], 'no move while paused');
-            assert.deepEqual(await page.evaluate(() => [document.documentElement.dataset.show,
-                document.getElementById('mark').getBoundingClientRect().width > 0,
-                document.documentElement.dataset.wake]), ['paused', true, 'off']);
+            await page.waitForState((s) => s.url === at(0) && s.show === 'paused' && s.wake === 'off',
+                1000, 'the pause');
+            const paused = await page.during(2200);
+            assert.deepEqual(paused.loads, [], 'no move while paused');
+            assert.deepEqual(paused.states.filter((s) => s.url !== at(0) || s.show !== 'paused'), [],
+                'nothing but the pause reported');
+            assert.ok(await page.evaluate(() =>
+                document.getElementById('mark').getBoundingClientRect().width > 0), 'the mark shows');
             const resumed = page.waitForLoad((url) => url === at(1), 4000, 'the move after P');
             await page.pressKey('p');
+            await page.waitForState((s) => s.url === at(0) && s.show === 'moving' && s.wake === 'on',
+                1000, 'the show moving again');
             await resumed;
 
-            // It moved on by itself; Back returns to the page before and stays.
-            await page.waitForLoad((url) => url === at(2), 4000, 'the next automatic move');
-            // A browser may show the page from its back-forward cache, without a load event.
-            await page.evaluate(() => history.back());
+            // It moved on by itself; the browser's Back returns to the page before and stays.
+            // A browser may show that page from its back-forward cache, without a load event,
+            // and Firefox's BiDi then tells nothing of it (the page's realm is gone for the
+            // protocol and its messages with it): there the page is read once, after the time
+            // in which it would have moved on.
+            await page.waitForState((s) => s.url === at(2) && s.event === 'shown', 4000,
+                'the next automatic move');
+            const after = page.during(2200);
+            await page.back();
+            if (session.label !== 'firefox') {
+                await page.waitForState((s) => s.url === at(1) && s.show === 'paused', 2000, 'Back');
+            }
             // Any page but the one gone back to would be a move (that one's own load may come
             // after the address changed).
-            const after = [];
-            const stop = page.onLoad((url) => url !== at(1) && after.push(url));
-            await page.waitFor((address) => location.href === address &&
-                document.readyState === 'complete', at(1), 4000, 'Back');
-            await new Promise((resolve) => setTimeout(resolve, 2200));
-            stop();
-            assert.deepEqual(after, [], 'the slide gone back to stays');
-            assert.deepEqual(await page.evaluate(() => [location.href,
-                document.documentElement.dataset.show]), [at(1), 'paused']);
+            const seen = await after;
+            assert.deepEqual(seen.loads.filter((url) => url !== at(1)), [], 'the slide gone back to stays');
+            assert.deepEqual(seen.states.filter((s) => s.url !== at(1)), [], 'no other page reported');
+            assert.deepEqual(await page.evaluate(() => [location.href, document.documentElement.dataset.show,
+                document.documentElement.dataset.wake]), [at(1), 'paused', 'off']);
             assert.deepEqual(incidents, []);
         } finally {
             await page.close();
@@ -107,19 +116,57 @@ inEachBrowser((session) => {
         }
     });
 
-    test('F toggles full screen', async () => {
+    test('a swipe moves to the next and the previous slide on a touch screen', async () => {
+        const temp = tempFolder('swipe');
+        const { page, incidents } = await watchedPage(session.browser,
+            { width: 390, height: 844, mobile: true, scale: 3 });
+        try {
+            const source = path.join(temp.folder, 'source');
+            const output = path.join(temp.folder, 'out');
+            writeTree(source, ['a.png', 'b.png'].map((n, k) => [n, png(40 + k, 30)]));
+            buildSlideshow(source, output, ['--no-auto-move', '--no-transition']);
+            await page.goto(pageUrl(output, 0, 1));
+            // Each swipe: from, to, and the page it leads to (a mostly upright one leads nowhere).
+            const swipes = [
+                [{ x: 300, y: 400 }, { x: 60, y: 410 }, 1, 'a swipe left'],
+                [{ x: 200, y: 200 }, { x: 140, y: 600 }, null, 'a swipe down'],
+                [{ x: 60, y: 400 }, { x: 300, y: 390 }, 0, 'a swipe right'],
+            ];
+            for (const [from, to, leadsTo, what] of swipes) {
+                if (leadsTo === null) {
+                    const moved = page.during(1000);
+                    await page.swipe(from, to);
+                    assert.deepEqual((await moved).loads, [], `${what} stays`);
+                    continue;
+                }
+                const loaded = page.waitForLoad((url) => url === pageUrl(output, leadsTo, 1), 5000, what);
+                await page.swipe(from, to);
+                await loaded;
+            }
+            assert.deepEqual(incidents, []);
+        } finally {
+            await page.close();
+            temp.remove();
+        }
+    });
+
+    test('F toggles full screen, and Escape outside it pauses', async () => {
         const temp = tempFolder('full');
         const { page, incidents } = await watchedPage(session.browser);
         try {
             const source = path.join(temp.folder, 'source');
             const output = path.join(temp.folder, 'out');
             writeTree(source, [['a.png', png(40, 30)]]);
-            buildSlideshow(source, output, ['--no-auto-move', '--no-transition']);
+            buildSlideshow(source, output, ['--auto-move', '30', '--no-transition']);
             await page.goto(pageUrl(output, 0, 1));
             await page.pressKey('f');
-            await page.waitFor(() => document.fullscreenElement !== null, undefined, 5000, 'full screen');
+            await page.waitForState((s) => s.fullscreen, 5000, 'full screen');
             await page.pressKey('f');
-            await page.waitFor(() => document.fullscreenElement === null, undefined, 5000, 'no full screen');
+            await page.waitForState((s) => !s.fullscreen, 5000, 'no full screen');
+            assert.equal(page.state.show, 'moving', 'full screen leaves the show moving');
+            await page.pressKey('Escape');
+            await page.waitForState((s) => s.show === 'paused' && s.wake === 'off', 5000,
+                'the pause on Escape');
             assert.deepEqual(incidents, []);
         } finally {
             await page.close();
@@ -127,35 +174,73 @@ inEachBrowser((session) => {
         }
     });
 
-    test('a clip the browser starts muted offers its sound, which a click turns on', async () => {
-        const temp = tempFolder('sound');
-        const { page, incidents } = await watchedPage(session.browser);
-        try {
-            const source = path.join(temp.folder, 'source');
-            const output = path.join(temp.folder, 'out');
-            writeTree(source, [['clip.mp4', clip('.mp4', 3)]]);
-            buildSlideshow(source, output, ['--modern-formats', '--no-transition']);
-            await page.goto(pageUrl(output, 0, 1));
-            const state = await page.waitFor(() => document.documentElement.dataset.clip,
-                undefined, 8000, 'the clip to start');
-            if (state === 'playing') {
-                return; // a browser that lets sound start by itself has nothing to offer
+    // The sound a clip gets: left alone (watched by the observer only), the browser refuses it
+    // and the page says so until the person clicks its control; a person's move into the clip
+    // carries their permission where the browser allows it (Chromium; Firefox asks for a
+    // gesture on the clip's own page).
+    const soundCases = [
+        { what: 'an unattended clip plays muted to its end and says so', start: 'clip',
+            expected: { chromium: 'muted', firefox: 'muted' }, toTheEnd: true },
+        { what: 'a clip started muted gets its sound from a click on the control', start: 'clip',
+            expected: { chromium: 'muted', firefox: 'muted' }, clickForSound: true },
+        { what: 'a clip reached by a key carries the permission where the browser allows it',
+            start: 'picture', move: (page) => page.pressKey('ArrowRight'),
+            expected: { chromium: 'playing', firefox: 'muted' } },
+        { what: 'a clip reached by a click carries the permission where the browser allows it',
+            start: 'picture', move: (page) => page.click('.slide > img'),
+            expected: { chromium: 'playing', firefox: 'muted' } },
+    ];
+    for (const c of soundCases) {
+        test(`sound: ${c.what}`, async () => {
+            const temp = tempFolder('sound');
+            const { page, incidents } = await watchedPage(session.browser);
+            try {
+                const source = path.join(temp.folder, 'source');
+                const output = path.join(temp.folder, 'out');
+                writeTree(source, [['a.png', png(40, 30)], ['clip.mp4', clip('.mp4', 3)]]);
+                buildSlideshow(source, output, ['--modern-formats', '--no-auto-move', '--no-transition']);
+                const clipPage = pageUrl(output, 1, 1);
+                const clipStates = [];
+                page.onState((s) => s.url === clipPage && clipStates.push(s.clip));
+                const ended = page.waitForLoad((url) => url === pageUrl(output, 2, 1), 10_000,
+                    'the closing page after the clip');
+                ended.catch(() => {});
+                if (c.start === 'clip') {
+                    await page.goto(clipPage);
+                } else {
+                    await page.goto(pageUrl(output, 0, 1));
+                    await c.move(page);
+                }
+                const started = await page.waitForState((s) => s.url === clipPage && s.clip, 8000,
+                    'the clip to start');
+                const expected = c.expected[session.label];
+                assert.equal(started.clip, expected);
+                const offered = await page.evaluate(() => {
+                    const sound = document.getElementById('sound');
+                    return sound && [sound.textContent, sound.getBoundingClientRect().width > 0];
+                });
+                assert.deepEqual(offered, expected === 'muted'
+                    ? ['Sound is off \u2014 click for sound', true] : null, 'the sound control');
+                if (c.clickForSound) {
+                    await page.click('#sound');
+                    await page.waitForState((s) => s.url === clipPage && s.clip === 'playing', 5000,
+                        'the sound on');
+                    assert.deepEqual(await page.evaluate(() => [
+                        document.querySelector('.slide > video').muted,
+                        document.getElementById('sound').hidden]), [false, true]);
+                }
+                if (c.toTheEnd) {
+                    await ended;
+                    assert.deepEqual([...new Set(clipStates.filter(Boolean))], ['muted'],
+                        'the clip page said the sound is off all along');
+                }
+                assert.deepEqual(incidents, []);
+            } finally {
+                await page.close();
+                temp.remove();
             }
-            assert.equal(state, 'muted');
-            const label = await page.evaluate(() => document.getElementById('sound')?.textContent);
-            assert.equal(label, 'Sound is off \u2014 click for sound');
-            await page.click('#sound');
-            assert.deepEqual(await page.waitFor(() => {
-                const video = document.querySelector('.slide > video');
-                return document.documentElement.dataset.clip === 'playing' &&
-                    [video.muted, document.getElementById('sound').hidden];
-            }, undefined, 5000, 'the sound on'), [false, true]);
-            assert.deepEqual(incidents, []);
-        } finally {
-            await page.close();
-            temp.remove();
-        }
-    });
+        });
+    }
 
     test('a show of copies works moved elsewhere and served by a web server', async () => {
         const temp = tempFolder('moved');
@@ -169,22 +254,26 @@ inEachBrowser((session) => {
             // Somewhere else, as on a stick.
             const stick = path.join(temp.folder, 'stick');
             renameSync(output, stick);
+            // Every page in order to the closing page, each picture shown by the time its
+            // page was (as the observer heard it from the page).
             const checkEveryPicture = async (first, pageOf) => {
-                const loads = await watchToTheEnd(page, first, 4);
-                assert.deepEqual(loads, [0, 1, 2, 3].map(pageOf));
+                const slides = [0, 1, 2].map(pageOf);
+                const shown = [];
+                const stop = page.onState((s) => s.event === 'shown' && slides.includes(s.url) &&
+                    shown.push([s.url, s.images]));
+                try {
+                    const loads = await watchToTheEnd(page, first, 4);
+                    assert.deepEqual(loads, [0, 1, 2, 3].map(pageOf));
+                } finally {
+                    stop();
+                }
+                assert.deepEqual(shown, slides.map((url) => [url, 1]),
+                    'each page shows its picture');
             };
             await checkEveryPicture(pageUrl(stick, 0, 1), (k) => pageUrl(stick, k, 1));
             const server = await serve(stick);
             try {
                 await checkEveryPicture(`${server.address}show0.html`, (k) => `${server.address}show${k}.html`);
-                // Each picture shown, read once on the page the walk ended before.
-                for (let k = 0; k < 3; k++) {
-                    await page.goto(`${server.address}show${k}.html`);
-                    assert.ok(await page.evaluate(() => {
-                        const img = document.querySelector('.slide > img');
-                        return img.complete && img.naturalWidth > 0;
-                    }), `served page ${k} shows its picture`);
-                }
             } finally {
                 await server.stop();
             }
