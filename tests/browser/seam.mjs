@@ -1,19 +1,28 @@
-// Measures the seam into a 24-megapixel camera picture: Chromium's screencast records every
-// frame the page paints while the show moves on from a small picture to the big one, each frame
-// shrunk to 8x5 pixels, and counts the frames of bare background (the same bytes as a frame of
-// an empty page in the background colour). Chromium only: Firefox's protocol has no
-// screencast. It varies from run to run with the machine's load, so it is a measurement, not a
-// test:
+// Measures the seam into a 24-megapixel camera picture as a person sees it: each browser runs
+// with its window on an X display of its own (Xvfb), and ffmpeg records that screen while the
+// show moves on by itself from a small red picture to a 6000x4000 JPEG. Each recorded frame's
+// middle is sorted by its colours into the old picture, the new one, bare background, or a
+// mix (a picture partly painted); the figure is the number of bare frames between the last
+// frame of the old picture and the first of the new one. It varies from run to run with the
+// machine's load, so it is a measurement, not a test:
 //
 //   VISTRELLE_CLI=build/dev/src/cli/vistrelle-cli VISTRELLE_BROWSER_DEPS=build/dev/tests/browser/node \
-//       node tests/browser/seam.mjs [runs]
-import { spawnSync } from 'node:child_process';
-import { readFileSync, writeFileSync } from 'node:fs';
+//       node tests/browser/seam.mjs [runs] [chromium,firefox] [file|http]
+//
+// "http" serves the show from 127.0.0.1 instead of opening its files.
+import { spawn, spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
-import { launch, watchedPage } from './lib/browsers.mjs';
+import { launch } from './lib/browsers.mjs';
 import { gif } from './lib/images.mjs';
 import { buildSlideshow, pageUrl, tempFolder, writeTree } from './lib/slideshow.mjs';
+
+const screen = { width: 1280, height: 800 };
+// The part of the screen that is looked at: the middle, inside both pictures as fitted.
+const looked = { width: 480, height: 320, x: 400, y: 240 };
+const sample = { width: 24, height: 16 };
+const framerate = 60;
 
 function bigJpeg(folder) {
     const file = path.join(folder, 'big.jpg');
@@ -25,60 +34,173 @@ function bigJpeg(folder) {
     return readFileSync(file);
 }
 
-// Every frame painted while `during()` runs, as base64 PNG text.
-async function framesDuring(page, during) {
-    const frames = [];
-    const stop = page.onEvent((method, params) => {
-        if (method === 'Page.screencastFrame') {
-            frames.push(params.data);
-            page.send('Page.screencastFrameAck', { sessionId: params.sessionId }).catch(() => {});
-        }
+// A virtual X display; resolves with its name and a stop function.
+function startDisplay() {
+    const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0',
+        `${screen.width}x${screen.height}x24`, '-nolisten', 'tcp', '-noreset'],
+    { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+    return new Promise((resolve, reject) => {
+        let text = '';
+        child.once('error', reject);
+        child.once('exit', (code) => reject(new Error(`Xvfb ended (exit ${code}) before it started`)));
+        child.stdio[3].setEncoding('utf8');
+        child.stdio[3].on('data', (chunk) => {
+            text += chunk;
+            if (text.includes('\n')) {
+                child.removeAllListeners('exit');
+                resolve({
+                    display: `:${text.trim()}`,
+                    stop: () => new Promise((done) => {
+                        child.once('exit', done);
+                        child.kill('SIGTERM');
+                    }),
+                });
+            }
+        });
     });
-    await page.send('Page.startScreencast', { format: 'png', maxWidth: 8, maxHeight: 5, everyNthFrame: 1 });
-    try {
-        await during();
-    } finally {
-        await page.send('Page.stopScreencast');
-        stop();
-    }
-    return frames;
 }
 
-const settle = (ms = 1500) => new Promise((resolve) => setTimeout(resolve, ms));
+// Records the looked-at part of `display` until the returned stop function is called;
+// stop resolves with the frames, each `sample` pixels of RGB.
+function record(display) {
+    const size = sample.width * sample.height * 3;
+    const child = spawn('ffmpeg', ['-v', 'error', '-nostdin', '-f', 'x11grab', '-draw_mouse', '0',
+        '-framerate', String(framerate), '-video_size', `${looked.width}x${looked.height}`,
+        '-i', `${display}+${looked.x},${looked.y}`, '-vf', `scale=${sample.width}:${sample.height}`,
+        '-f', 'rawvideo', '-pix_fmt', 'rgb24', 'pipe:1'], { stdio: ['ignore', 'pipe', 'pipe'] });
+    const chunks = [];
+    let errors = '';
+    child.stdout.on('data', (chunk) => chunks.push(chunk));
+    child.stderr.on('data', (chunk) => {
+        errors += chunk;
+    });
+    const ended = new Promise((resolve) => child.once('exit', resolve));
+    const started = Date.now();
+    return async () => {
+        const seconds = (Date.now() - started) / 1000;
+        child.kill('SIGINT');
+        await ended;
+        const all = Buffer.concat(chunks);
+        if (all.length < size) {
+            throw new Error(`ffmpeg recorded nothing: ${errors}`);
+        }
+        const frames = [];
+        for (let at = 0; at + size <= all.length; at += size) {
+            frames.push(all.subarray(at, at + size));
+        }
+        return { frames, rate: frames.length / seconds };
+    };
+}
 
-// One move from the small picture to the big one: [bare frames, frames].
-async function measure(browser) {
-    const temp = tempFolder('seam');
-    const { page } = await watchedPage(browser, { width: 1280, height: 800 });
+// 'old' (the red picture), 'bare' (the white background only), 'new', or 'mix'.
+function kind(frame) {
+    let white = 0;
+    let red = 0;
+    const pixels = frame.length / 3;
+    for (let at = 0; at < frame.length; at += 3) {
+        const [r, g, b] = [frame[at], frame[at + 1], frame[at + 2]];
+        if (r > 235 && g > 235 && b > 235) {
+            white++;
+        } else if (r > 150 && g < 90 && b < 90) {
+            red++;
+        }
+    }
+    if (white > 0.98 * pixels) {
+        return 'bare';
+    }
+    if (red > 0.9 * pixels) {
+        return 'old';
+    }
+    return white + red < 0.1 * pixels ? 'new' : 'mix';
+}
+
+// The frames between the old picture's last and the new one's first, by kind.
+function seam(kinds) {
+    const last = kinds.lastIndexOf('old');
+    const first = kinds.indexOf('new', last + 1);
+    if (last < 0 || first < 0) {
+        throw new Error(`the recording does not hold both pictures: ${kinds.join(' ')}`);
+    }
+    const between = kinds.slice(last + 1, first);
+    return {
+        bare: between.filter((k) => k === 'bare').length,
+        mix: between.filter((k) => k === 'mix').length,
+        between,
+    };
+}
+
+function serve(folder) {
+    const types = { '.html': 'text/html', '.js': 'text/javascript', '.gif': 'image/gif',
+        '.jpg': 'image/jpeg' };
+    const server = http.createServer((request, response) => {
+        const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).slice(1);
+        try {
+            const bytes = readFileSync(path.join(folder, name));
+            response.writeHead(200, { 'content-type': types[path.extname(name)] ?? 'application/octet-stream' });
+            response.end(bytes);
+        } catch {
+            response.writeHead(404);
+            response.end();
+        }
+    });
+    return new Promise((resolve) => {
+        server.listen(0, '127.0.0.1', () => resolve({
+            address: `http://127.0.0.1:${server.address().port}/`,
+            stop: () => new Promise((done) => server.close(done)),
+        }));
+    });
+}
+
+const settle = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// One move from the small picture to the big one.
+async function measure(browser, display, at) {
+    const page = await browser.newPage(screen);
     try {
-        const source = path.join(temp.folder, 'source');
-        const output = path.join(temp.folder, 'out');
-        writeTree(source, [['a.gif', gif(640, 400, [200, 40, 40])], ['b.jpg', bigJpeg(temp.folder)]]);
-        buildSlideshow(source, output, ['--auto-move', '3', '--no-transition']);
-        const empty = path.join(temp.folder, 'empty.html');
-        writeFileSync(empty, '<!DOCTYPE html><body bgcolor="FFFFFF">');
-        await page.goto(pathToFileURL(empty).href);
-        const bare = await framesDuring(page, settle);
-        await page.goto(pageUrl(output, 0, 1));
-        await settle(1000);
-        const seam = await framesDuring(page, async () => {
-            await page.waitForLoad((url) => url === pageUrl(output, 1, 1), 10_000, 'the big picture');
-            await settle();
-        });
-        return [seam.filter((frame) => frame === bare.at(-1)).length, seam.length];
+        await page.goto(at(0));
+        await settle(800);
+        const stop = record(display);
+        await page.waitForLoad((url) => url === at(1), 10_000, 'the big picture');
+        await settle(1500);
+        const { frames, rate } = await stop();
+        return { ...seam(frames.map(kind)), rate };
     } finally {
         await page.close();
-        temp.remove();
     }
 }
 
 const runs = Number(process.argv[2] ?? 5);
-const browser = await launch('chromium');
+const labels = (process.argv[3] ?? 'chromium,firefox').split(',');
+const served = process.argv[4] === 'http';
+const temp = tempFolder('seam');
+const { display, stop: stopDisplay } = await startDisplay();
+let server = null;
 try {
-    for (let k = 0; k < runs; k++) {
-        const [bareFrames, frames] = await measure(browser);
-        console.log(`run ${k + 1}: ${bareFrames} of ${frames} frames were bare background`);
+    const source = path.join(temp.folder, 'source');
+    const output = path.join(temp.folder, 'out');
+    // The move comes 2 s after the first page is there, recorded from 0.8 s on. The pictures
+    // are copied, so the pages name them by relative addresses and the show can be served.
+    writeTree(source, [['a.gif', gif(640, 400, [200, 40, 40])], ['b.jpg', bigJpeg(temp.folder)]]);
+    buildSlideshow(source, output, ['--auto-move', '2', '--no-transition', '--copy']);
+    let at = (k) => pageUrl(output, k, 1);
+    if (served) {
+        server = await serve(output);
+        at = (k) => `${server.address}show${k}.html`;
+    }
+    for (const label of labels) {
+        const browser = await launch(label, { display });
+        try {
+            for (let k = 0; k < runs; k++) {
+                const { bare, mix, between, rate } = await measure(browser, display, at);
+                console.log(`${label} run ${k + 1}: ${bare} bare, ${mix} mixed frames between the ` +
+                    `pictures (${between.join(' ') || 'none'}), recorded at ${rate.toFixed(1)} frames/s`);
+            }
+        } finally {
+            await browser.close();
+        }
     }
 } finally {
-    await browser.close();
+    await server?.stop();
+    await stopDisplay();
+    temp.remove();
 }

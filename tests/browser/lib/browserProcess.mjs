@@ -100,11 +100,12 @@ async function groupEnded(group, ms) {
 // The browser leads a process group of its own, so its helpers (which outlive it for a moment
 // and write into the profile until they end) are waited for as a whole before the profile is
 // removed. A profile that still cannot be removed is a warning, never a failed test.
-export async function startBrowser(label, executable, args, addressPattern) {
+// `display`, when given, is the X display a headful browser draws on.
+export async function startBrowser(label, executable, args, addressPattern, display) {
     const profile = mkdtempSync(path.join(os.tmpdir(), `vistrelle-${label}-profile-`));
     const child = spawn(executable, args(profile), {
         stdio: ['ignore', 'ignore', 'pipe'],
-        env: { ...process.env, HOME: profile },
+        env: { ...process.env, HOME: profile, ...(display ? { DISPLAY: display } : {}) },
         detached: true,
     });
     let output = '';

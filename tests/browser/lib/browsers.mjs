@@ -22,15 +22,16 @@ function chosen() {
     return kinds.filter((k) => !labels || labels.includes(k.driver.label));
 }
 
-// Starts the browser called `label`.
-export function launch(label) {
+// Starts the browser called `label`: headless, or with `{ display }` in windows on that X
+// display, as a person would see it.
+export function launch(label, { display } = {}) {
     const kind = kinds.find((k) => k.driver.label === label);
     const executable = findExecutable(kind.variable, kind.names);
     if (!executable) {
         throw new Error(`No ${kind.names.join(' or ')} on PATH; install it ` +
             `(scripts/install-deps.sh) or set ${kind.variable}`);
     }
-    return kind.driver.launch(executable);
+    return kind.driver.launch(executable, { display });
 }
 
 // Defines the tests of `define(session)` once per chosen browser (or per browser in `only`),

@@ -171,9 +171,9 @@ export class Chromium {
 
     // The sandbox cannot start for root, and only then is it switched off. The browser is kept
     // from reaching out (no updates, sync or background requests) and from playing sound.
-    static async launch(executable) {
+    static async launch(executable, { display } = {}) {
         const { address, stop } = await startBrowser('chromium', executable, (profile) => [
-            '--headless',
+            ...(display ? ['--kiosk', '--window-position=0,0'] : ['--headless']),
             '--remote-debugging-port=0',
             `--user-data-dir=${profile}`,
             ...(runningAsRoot ? ['--no-sandbox'] : []),
@@ -187,7 +187,7 @@ export class Chromium {
             '--mute-audio',
             '--password-store=basic',
             'about:blank',
-        ], /DevTools listening on (ws:\/\/\S+)/);
+        ], /DevTools listening on (ws:\/\/\S+)/, display);
         try {
             return new Chromium(await Connection.open(address), stop);
         } catch (error) {

@@ -201,13 +201,14 @@ export class Firefox {
         this.#stop = stop;
     }
 
-    static async launch(executable) {
+    static async launch(executable, { display } = {}) {
         const { address, stop } = await startBrowser('firefox', executable, (profile) => {
             const lines = Object.entries(preferences).map(
                 ([name, value]) => `user_pref(${JSON.stringify(name)}, ${JSON.stringify(value)});`);
             writeFileSync(path.join(profile, 'user.js'), lines.join('\n') + '\n');
-            return ['--headless', '--remote-debugging-port=0', '--profile', profile, '--no-remote'];
-        }, /WebDriver BiDi listening on (ws:\/\/\S+)/);
+            return [display ? '--kiosk' : '--headless', '--remote-debugging-port=0', '--profile',
+                profile, '--no-remote'];
+        }, /WebDriver BiDi listening on (ws:\/\/\S+)/, display);
         let connection;
         try {
             connection = await Connection.open(`${address}/session`);
