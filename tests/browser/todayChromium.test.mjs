@@ -37,15 +37,22 @@ inEachBrowser((session) => {
             const output = path.join(temp.folder, 'out');
             writeTree(source, [['phone.mov', clip('.mov', 2, 'hevc')]]);
             buildSlideshow(source, output, ['--auto-move', '1', '--no-transition']);
-            const closing = page.waitForLoad((url) => url === pageUrl(output, 1, 1), 10_000, 'the move on');
-            await page.goto(pageUrl(output, 0, 1));
-            const shown = await page.waitFor(() => document.documentElement.dataset.clip === 'note' && {
+            const clipPage = pageUrl(output, 0, 1);
+            const closing = page.waitForLoad((url) => url === pageUrl(output, 1, 1), 10_000, 'the move on')
+                .then(() => Date.now());
+            closing.catch(() => {});
+            await page.goto(clipPage);
+            const opened = Date.now();
+            // Told by the page itself; what shows is read once it has said so.
+            await page.waitForState((s) => s.url === clipPage && s.clip === 'note', 8000, 'the note');
+            const shown = await page.evaluate(() => ({
                 player: document.querySelector('.slide > video').getBoundingClientRect().height,
                 note: document.querySelector('.note').getBoundingClientRect().height,
-            }, undefined, 8000, 'the note');
+            }));
             assert.equal(shown.player, 0, 'the broken player is hidden');
             assert.ok(shown.note > 0, 'the note shows');
-            await closing;
+            const stayedMs = (await closing) - opened;
+            assert.ok(stayedMs >= 900, `the note stays the picture time (${stayedMs} ms)`);
             assert.deepEqual(incidents, []);
         } finally {
             await page.close();

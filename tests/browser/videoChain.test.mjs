@@ -2,6 +2,8 @@
 // started on the first page, every picture moves on after its time, every clip the browser
 // can play plays to its end and moves on, every clip it cannot play shows its note and moves
 // on after the picture time, and the closing page comes, with no dialog and no page error.
+// The pages are watched only through what they report of themselves (BrowserPage.onState), so
+// the show runs as it does for a person who leaves it alone: every clip plays muted.
 // Today's formats are asked for, so an mp4, a webm and a WebP picture are among them. Clips
 // do not play on virtual time, so this runs at the real pace (about fifteen seconds).
 import assert from 'node:assert/strict';
@@ -17,12 +19,40 @@ import { closingTitle } from './lib/walk.mjs';
 const clipSeconds = 2;
 const pageTimeoutMs = 20_000;
 
-// What a video page shows once the browser has either started the clip or given up on it.
-async function videoOutcome(page) {
+// Every state the pages of the tab report, and every page that finishes loading, with the
+// time the test heard of it; `state(accept)` and `nth(k)` wait for one, so no page can come
+// and go between two waits. Nothing is asked of the page: the show runs as if unwatched.
+function record(page) {
+    const loads = [];
+    const states = [];
+    page.onLoad((url) => loads.push({ url, at: Date.now() }));
+    page.onState((state) => states.push(state));
+    const until = async (found, what) => {
+        const end = Date.now() + pageTimeoutMs;
+        for (let value = found(); ; value = found()) {
+            if (value) {
+                return value;
+            }
+            if (Date.now() > end) {
+                throw new Error(`${what} did not come within ${pageTimeoutMs} ms ` +
+                    `(last load: ${loads.at(-1)?.url}, last state: ${JSON.stringify(states.at(-1))})`);
+            }
+            await new Promise((resolve) => setTimeout(resolve, 25));
+        }
+    };
+    return {
+        states,
+        nth: (k) => until(() => loads[k], `page ${k}`),
+        state: (accept, what) => until(() => states.find(accept), what),
+    };
+}
+
+// What a clip's page says once the browser has started the clip or given up on it; on a
+// stall, what the player was doing, so a stall can be told from a slow start.
+async function clipOutcome(page, recorder, url) {
     try {
-        return await settledVideo(page);
+        return await recorder.state((s) => s.url === url && s.clip, 'the clip to play or its note');
     } catch (error) {
-        // Say what the player was doing, so a stall can be told from a slow start.
         const state = await page.evaluate(() => {
             const video = document.querySelector('.slide > video');
             return video && {
@@ -33,46 +63,6 @@ async function videoOutcome(page) {
         }).catch((why) => `unknown (${why.message})`);
         throw new Error(`${error.message}; the player: ${JSON.stringify(state)}`);
     }
-}
-
-function settledVideo(page) {
-    return page.waitFor(() => {
-        const video = document.querySelector('.slide > video');
-        const note = document.querySelector('.note');
-        const noteShown = !!note && note.getBoundingClientRect().height > 0;
-        const playing = !!video && !video.paused && video.currentTime > 0;
-        if (!noteShown && !playing) {
-            return null;
-        }
-        return {
-            url: location.href,
-            playing,
-            muted: video.muted,
-            noteShown,
-            clip: document.documentElement.getAttribute('data-clip'),
-        };
-    }, undefined, pageTimeoutMs, 'the clip to play or its note to show');
-}
-
-// Every page that finishes loading in the tab, with the time it did; read by polling, so no
-// page can come and go between two waits.
-function recordLoads(page) {
-    const loads = [];
-    page.onLoad((url) => loads.push({ url, at: Date.now() }));
-    return {
-        loads,
-        async nth(k) {
-            const end = Date.now() + pageTimeoutMs;
-            while (loads.length <= k) {
-                if (Date.now() > end) {
-                    throw new Error(`page ${k} did not come within ${pageTimeoutMs} ms ` +
-                        `(last: ${loads.at(-1)?.url})`);
-                }
-                await new Promise((resolve) => setTimeout(resolve, 25));
-            }
-            return loads[k];
-        },
-    };
 }
 
 inEachBrowser((session) => {
@@ -94,7 +84,7 @@ inEachBrowser((session) => {
                 buildSlideshow(source, output, ['--auto-move', '1', '--filename', '--modern-formats']);
 
                 const n = clips.length + stills.length;
-                const recorder = recordLoads(page);
+                const recorder = record(page);
                 await page.goto(pageUrl(output, 0, 1));
                 const seen = [];
                 for (let k = 0; k <= n; k++) {
@@ -103,31 +93,31 @@ inEachBrowser((session) => {
                     if (k === n) {
                         break;
                     }
-                    const title = await page.evaluate(() => document.title);
-                    const name = title.replace(/^Slide \d+ of \d+ - /, '');
+                    const shown = await recorder.state((s) => s.url === load.url && s.event === 'shown',
+                        `page ${k} shown`);
+                    const name = shown.title.replace(/^Slide \d+ of \d+ - /, '');
                     seen.push(name);
                     const extension = path.extname(name);
                     if (!clips.includes(name)) {
                         // A picture: its refresh is what the automatic switch tests check; here
-                        // it must show.
-                        assert.ok(await page.evaluate(() => {
-                            const img = document.querySelector('img');
-                            return img.complete && img.naturalWidth > 0;
-                        }), `${name} shows`);
+                        // it must show by the time its page does.
+                        assert.equal(shown.images, 1, `${name} shows`);
                         continue;
                     }
-                    const outcome = await videoOutcome(page);
-                    assert.equal(outcome.url, load.url, `${name}: read on its own page`);
+                    const outcome = await clipOutcome(page, recorder, load.url);
                     const next = await recorder.nth(k + 1);
                     const stayedMs = next.at - load.at;
+                    const clipStates = recorder.states.filter((s) => s.url === load.url && s.clip)
+                        .map((s) => s.clip);
                     if (playable.has(extension)) {
-                        assert.ok(outcome.playing, `${name} plays`);
-                        assert.ok(!outcome.noteShown, `${name}: no note while it plays`);
-
+                        // Left alone, no clip gets its sound, and the page says so.
+                        assert.equal(outcome.clip, 'muted', `${name} plays, muted`);
+                        assert.deepEqual([...new Set(clipStates)], ['muted'],
+                            `${name}: no note and no sound while it plays`);
                         assert.ok(stayedMs >= (clipSeconds - 0.5) * 1000,
                             `${name} played to its end before the next page (${stayedMs} ms)`);
                     } else {
-                        assert.ok(outcome.noteShown, `${name}: the note shows`);
+                        assert.deepEqual([...new Set(clipStates)], ['note'], `${name}: the note shows`);
                         assert.ok(stayedMs >= 900, `${name}: stays the picture time (${stayedMs} ms)`);
                     }
                 }

@@ -52,34 +52,31 @@ inEachBrowser((session) => {
             fs.unlinkSync(`${heic}.jpg`);
             buildSlideshow(source, output, ['--web-ready', '--auto-move', '1', '--filename']);
 
-            // The clip is found first (a classic pattern), the HEIC last.
+            // The clip is found first (a classic pattern), the HEIC last. The pages are
+            // watched through what they report (BrowserPage.onState); what they show is read
+            // once each has said it is there.
             await page.goto(pageUrl(output, 0, 1));
-            const playing = await page.waitFor(() => {
+            const started = await page.waitForState((s) => s.url === pageUrl(output, 0, 1) && s.clip,
+                timeoutMs, 'the converted clip to play');
+            assert.equal(started.clip, 'muted', 'the clip plays (muted, unattended) instead of its note');
+            const src = await page.evaluate(() => {
                 const video = document.querySelector('video');
-                const note = document.querySelector('.note');
-                if (note && note.getBoundingClientRect().height > 0) {
-                    return { note: true };
-                }
-                return video && !video.paused && video.currentTime > 0
-                    ? { note: false, src: video.getAttribute('src') ?? video.currentSrc }
-                    : null;
-            }, undefined, timeoutMs, 'the converted clip to play');
-            assert.equal(playing.note, false, 'the clip plays instead of showing its note');
-            assert.match(playing.src, /web-ready\/old%20camera\.mp4$|web-ready\/old camera\.mp4$/);
+                return video.getAttribute('src') ?? video.currentSrc;
+            });
+            assert.match(src, /web-ready\/old%20camera\.mp4$|web-ready\/old camera\.mp4$/);
 
-            await page.waitFor((url) => location.href === url, pageUrl(output, 1, 1), timeoutMs,
-                'the photo page after the clip');
-            const photo = await page.waitFor(() => {
+            const shown = await page.waitForState((s) => s.url === pageUrl(output, 1, 1) &&
+                s.event === 'shown', timeoutMs, 'the photo page after the clip');
+            assert.equal(shown.images, 1, 'the converted photo shows');
+            const photo = await page.evaluate(() => {
                 const img = document.querySelector('img');
-                return img && img.complete && img.naturalWidth > 0
-                    ? { width: img.naturalWidth, src: img.getAttribute('src') }
-                    : null;
-            }, undefined, timeoutMs, 'the converted photo to show');
+                return { width: img.naturalWidth, src: img.getAttribute('src') };
+            });
             assert.deepEqual(photo, { width: 120, src: 'web-ready/phone photo.jpg' });
 
-            await page.waitFor((url) => location.href === url, pageUrl(output, 2, 1), timeoutMs,
+            const closing = await page.waitForState((s) => s.url === pageUrl(output, 2, 1), timeoutMs,
                 'the closing page');
-            assert.equal(await page.evaluate(() => document.title), closingTitle);
+            assert.equal(closing.title, closingTitle);
             assert.deepEqual(incidents, [], 'no dialog and no page error');
         } finally {
             await page.close();

@@ -13,6 +13,8 @@ export async function followSwitches(page, startUrl, budgetMs, limit) {
     const budgetSpent = new Promise((resolve) => {
         expired = resolve;
     });
+    const shown = new Set();
+    const stopStates = page.onState((state) => state.event === 'shown' && shown.add(state.url));
     const stopListening = page.onEvent((method, params) => {
         if (method === 'Page.frameNavigated' && !params.frame.parentId) {
             visited.push(params.frame.url);
@@ -30,9 +32,15 @@ export async function followSwitches(page, startUrl, budgetMs, limit) {
             budget: budgetMs,
         });
         await Promise.race([budgetSpent, overLimit]);
-        await page.waitFor(() => document.readyState === 'complete');
+        // The last page has loaded when it says it is shown.
+        const last = visited.at(-1);
+        if (!shown.has(last)) {
+            await page.waitForState((state) => state.url === last && state.event === 'shown',
+                10_000, `${last} shown`);
+        }
     } finally {
         stopListening();
+        stopStates();
     }
     return [...visited];
 }
