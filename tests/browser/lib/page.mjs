@@ -160,23 +160,25 @@ export class BrowserPage {
         }
     }
 
-    // Clicks the middle of the first element that `selector` finds, once it has a size on the
-    // screen, with the mouse as a person would (so the page sees a real user activation).
+    // Clicks the middle of the first element that `selector` finds with the mouse, as a person
+    // would (so the page sees a real user activation). The element is looked for once, not
+    // waited for: the test clicks what the page has shown by its load or has said it shows.
     async click(selector) {
-        const point = await this.waitFor(
-            (css) => {
-                const element = document.querySelector(css);
-                if (!element) {
-                    return null;
-                }
-                element.scrollIntoView({ block: 'center', inline: 'center' });
-                const box = element.getBoundingClientRect();
-                if (box.width === 0 || box.height === 0) {
-                    return null;
-                }
-                return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
-            },
-            selector, waitTimeoutMs, `a visible ${selector}`);
+        const point = await this.evaluate((css) => {
+            const element = document.querySelector(css);
+            if (!element) {
+                return null;
+            }
+            element.scrollIntoView({ block: 'center', inline: 'center' });
+            const box = element.getBoundingClientRect();
+            if (box.width === 0 || box.height === 0) {
+                return null;
+            }
+            return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+        }, selector);
+        if (!point) {
+            throw new Error(`no visible ${selector} to click (at ${this.url})`);
+        }
         await this.mouseClick(Math.round(point.x), Math.round(point.y));
     }
 
