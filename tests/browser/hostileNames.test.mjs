@@ -133,14 +133,18 @@ inEachBrowser((session) => {
             const pageOf = new Map();
             for (let k = 0; k < clips.length; k++) {
                 await page.goto(pageUrl(output, k, width));
-                const note = await page.waitFor(() => {
+                // The page says when it has given up on the clip; the note is read then.
+                await page.waitForState((s) => s.url === pageUrl(output, k, width) && s.clip === 'note',
+                    10_000, `the note on page ${k}`);
+                const note = await page.evaluate(() => {
                     const shown = document.querySelector('.note');
-                    return shown && shown.getBoundingClientRect().height > 0 && {
+                    return shown.getBoundingClientRect().height > 0 && {
                         text: shown.textContent,
                         links: [...shown.querySelectorAll('a')].map((a) => [a.textContent, a.href]),
                         src: document.querySelector('.slide > video').src,
                     };
-                }, undefined, 10_000, `the note on page ${k}`);
+                });
+                assert.ok(note, `page ${k}: the note shows`);
                 const relative = clips.find((c) => note.links[0][0] === path.basename(c));
                 assert.ok(relative, `page ${k} names one of the clips: ${note.links[0][0]}`);
                 seen.add(relative);
@@ -157,11 +161,14 @@ inEachBrowser((session) => {
 
             // A missing clip: the script writes the name back into its note as text.
             rmSync(path.join(source, clips[0]));
-            await page.goto(pageUrl(output, pageOf.get(clips[0]), width));
-            const text = await page.waitFor(() => {
+            const missingPage = pageUrl(output, pageOf.get(clips[0]), width);
+            await page.goto(missingPage);
+            await page.waitForState((s) => s.url === missingPage && s.clip === 'missing', 10_000,
+                'the note of the missing clip');
+            const text = await page.evaluate(() => {
                 const shown = document.querySelector('.note');
-                return shown && shown.getBoundingClientRect().height > 0 && shown.textContent;
-            }, undefined, 10_000, 'the note of the missing clip');
+                return shown.getBoundingClientRect().height > 0 && shown.textContent;
+            });
             assert.equal(text, `The file ${path.basename(clips[0])} was not found. ` +
                 'Go on to the next slide.');
             checkToday(await pageState(page), 'the missing clip\'s page');

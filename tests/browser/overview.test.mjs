@@ -85,10 +85,10 @@ inEachBrowser((session) => {
             const width = String(n).length;
 
             await page.goto(overviewUrl(output));
-            const state = await page.waitFor(async () => {
-                const images = [...document.images];
-                return images.every((img) => img.complete) && images.length;
-            }, undefined, 10_000, 'the thumbnails').then(() => overviewState(page));
+            // Every thumbnail shown, as the page's pictures tell by loading (BrowserPage.onState).
+            await page.waitForState((s) => s.url === overviewUrl(output) && s.images === fixtures.length,
+                10_000, 'the thumbnails');
+            const state = await overviewState(page);
             assert.equal(state.title, 'Overview');
             assert.deepEqual(state.links[0], ['Play', pageUrl(output, 0, width)]);
             assert.equal(state.thumbnails.length, n);
@@ -183,17 +183,21 @@ inEachBrowser((session) => {
             writeTree(source, Array.from({ length: 501 }, (_, k) => [`p${1000 + k}.png`, picture]));
             buildSlideshow(source, output, ['--overview', '--quiet']);
 
+            // The pictures that have loaded, as each tells by its load event.
+            const loaded = new Set();
+            page.onState((s) => s.event === 'image' && loaded.add(s.image));
             await page.goto(overviewUrl(output));
-            await page.waitFor(() => document.images[0].naturalWidth > 0, undefined, 10_000,
-                'the first thumbnail');
+            const sources = await page.evaluate(() => [...document.images].map((img) => img.src));
+            await page.waitForState(() => loaded.has(sources[0]), 10_000, 'the first thumbnail');
             const first = await overviewState(page);
             assert.equal(first.title, 'Overview: slides 1 to 500');
             assert.equal(first.thumbnails.length, 500);
             assert.equal(first.thumbnails[499].href, pageUrl(output, 499, 3));
             assert.ok(!first.thumbnails[499].img.loaded, 'the last picture waits until it is near');
             await page.evaluate(() => document.querySelector('li:last-child').scrollIntoView());
-            await page.waitFor(() => document.querySelector('li:last-child img').naturalWidth > 0,
-                undefined, 10_000, 'the last thumbnail after scrolling to it');
+            await page.waitForState(() => loaded.has(sources[499]), 10_000,
+                'the last thumbnail after scrolling to it');
+            assert.ok((await overviewState(page)).thumbnails[499].img.loaded, 'the last picture shows');
 
             assert.equal(await page.clickToNext('a[rel=next]'), overviewUrl(output, 'index1.html'));
             const second = await overviewState(page);
