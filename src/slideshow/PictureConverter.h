@@ -28,6 +28,11 @@ struct SmallPicture {
     std::uint32_t size = 320;
 };
 
+// Asked before a picture is decoded, with the memory the decode is estimated to hold at its peak
+// (EstimatedDecodePeak); the decode waits until it returns, and is not made when it returns
+// false (the run is stopping). What it let in is held until ConvertPicture returns.
+using DecodeAdmission = std::function<bool(std::uint64_t bytes)>;
+
 // The library pictures are converted with, and its version ("libvips 8.14.1"); empty in a
 // build without one.
 std::string PictureEngine();
@@ -38,10 +43,10 @@ std::string PictureEngine();
 // position, no camera serial). Never throws for the picture's sake; a build without a picture
 // library says Fits for a picture the browsers show and Failed for any other. Pictures may be
 // converted on many threads at once. `converting` is called once the header shows that the
-// picture must be converted.
+// picture must be converted and `admit` has let its decode in.
 PictureOutcome ConvertPicture(const std::string& source, bool browsersShow, std::uint32_t maxSize,
                               const std::string& target,
                               const std::function<void()>& converting = {},
-                              const SmallPicture& small = {});
+                              const SmallPicture& small = {}, const DecodeAdmission& admit = {});
 
 } // namespace vistrelle

@@ -9,8 +9,8 @@ std::string PictureEngine() {
 }
 
 PictureOutcome ConvertPicture(const std::string&, bool browsersShow, std::uint32_t,
-                              const std::string&, const std::function<void()>&,
-                              const SmallPicture&) {
+                              const std::string&, const std::function<void()>&, const SmallPicture&,
+                              const DecodeAdmission&) {
     PictureOutcome outcome;
     if (browsersShow) {
         outcome.kind = PictureOutcome::Kind::Fits;

@@ -1,10 +1,12 @@
 // Pictures through the libvips C API.
 
 #include "slideshow/PictureConverter.h"
+#include "slideshow/PictureMemory.h"
 
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vips/vips.h>
 
 namespace vistrelle {
@@ -59,6 +61,29 @@ int Edge(std::uint32_t pixels) {
     return static_cast<int>(std::min<std::uint32_t>(pixels, 1u << 24));
 }
 
+// What the header says of the picture, for the estimate of what decoding it holds.
+PictureShape ShapeOf(VipsImage* header) {
+    PictureShape shape;
+    const char* loader = nullptr;
+    if (vips_image_get_typeof(header, VIPS_META_LOADER) != 0 &&
+        vips_image_get_string(header, VIPS_META_LOADER, &loader) == 0 && loader != nullptr) {
+        const std::string_view name(loader);
+        if (name.starts_with("jpeg")) {
+            shape.decoder = PictureDecoder::Jpeg;
+        } else if (name.starts_with("webp")) {
+            shape.decoder = PictureDecoder::WebP;
+        } else if (name.starts_with("heif")) {
+            shape.decoder = PictureDecoder::Heif;
+        }
+    }
+    shape.width = static_cast<std::uint32_t>(std::max(vips_image_get_width(header), 0));
+    shape.height = static_cast<std::uint32_t>(std::max(vips_image_get_height(header), 0));
+    shape.bands = static_cast<std::uint32_t>(std::max(vips_image_get_bands(header), 1));
+    shape.bytesPerSample =
+        static_cast<std::uint32_t>(std::max<guint64>(vips_format_sizeof(header->BandFmt), 1));
+    return shape;
+}
+
 // strip: no EXIF, XMP or IPTC, so no GPS position and no camera serial.
 bool SaveJpeg(VipsImage* image, const std::string& target, int quality) {
     return vips_jpegsave(image, target.c_str(), "Q", quality, "strip", TRUE, nullptr) == 0;
@@ -73,7 +98,7 @@ std::string PictureEngine() {
 
 PictureOutcome ConvertPicture(const std::string& source, bool browsersShow, std::uint32_t maxSize,
                               const std::string& target, const std::function<void()>& converting,
-                              const SmallPicture& small) {
+                              const SmallPicture& small, const DecodeAdmission& admit) {
     StartVips();
     PictureOutcome outcome;
     // A source, never a file name: libvips reads options out of a name ("a.jpg[shrink=2]").
@@ -92,6 +117,12 @@ PictureOutcome ConvertPicture(const std::string& source, bool browsersShow, std:
         }
         return outcome;
     }
+    const auto stopped = [&] {
+        outcome.kind = PictureOutcome::Kind::Failed;
+        outcome.why = "stopped";
+        return outcome;
+    };
+    PictureShape shape;
     {
         Held<VipsImage> header(
             vips_image_new_from_source(input.get(), "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
@@ -102,11 +133,19 @@ PictureOutcome ConvertPicture(const std::string& source, bool browsersShow, std:
         // Turning by the orientation keeps the longer edge.
         outcome.longEdge = static_cast<std::uint32_t>(
             std::max(vips_image_get_width(header.get()), vips_image_get_height(header.get())));
+        shape = ShapeOf(header.get());
         if (browsersShow && outcome.longEdge <= maxSize) {
             outcome.kind = PictureOutcome::Kind::Fits;
+            if (small.target.empty()) {
+                vips_error_clear();
+                return outcome;
+            }
             // Copied as it is, so this is the one decode of it.
+            if (admit && !admit(EstimatedDecodePeak(shape, small.size, false))) {
+                return stopped();
+            }
             VipsImage* shrunk = nullptr;
-            if (!small.target.empty() && vips_source_rewind(input.get()) == 0 &&
+            if (vips_source_rewind(input.get()) == 0 &&
                 vips_thumbnail_source(input.get(), &shrunk, Edge(small.size), "height",
                                       Edge(small.size), "size", VIPS_SIZE_DOWN, "export_profile",
                                       "srgb", nullptr) == 0) {
@@ -116,6 +155,9 @@ PictureOutcome ConvertPicture(const std::string& source, bool browsersShow, std:
             vips_error_clear();
             return outcome;
         }
+    }
+    if (admit && !admit(EstimatedDecodePeak(shape, maxSize, !small.target.empty()))) {
+        return stopped();
     }
     if (converting) {
         converting();

@@ -79,6 +79,9 @@ WebReadyPass::WebReadyPass(const std::string& outputFolder, const MediaList& med
 
 WebReadyPass::~WebReadyPass() {
     stopping_ = true;
+    if (budget_) {
+        budget_->Stop();
+    }
     pool_.reset();
     // What the workers made that no slide took is of no use.
     for (const auto& entry : platform::ReadDirectory(folder_).entries) {
@@ -184,8 +187,11 @@ void WebReadyPass::Plan(const MediaList& media) {
     if (toDo_ == 0) {
         return;
     }
-    pool_ = std::make_unique<WorkerPool>(
-        std::min(settings_.workers == 0 ? WorkerPool::Cores() : settings_.workers, toDo_));
+    const std::size_t workers =
+        std::min(settings_.workers == 0 ? WorkerPool::Cores() : settings_.workers, toDo_);
+    budget_ = std::make_unique<MemoryBudget>(
+        settings_.memoryBudget != 0 ? settings_.memoryBudget : kMemoryPerWorker * workers);
+    pool_ = std::make_unique<WorkerPool>(workers);
     for (std::size_t k = 0; k < jobs_.size(); ++k) {
         if (!jobs_[k].planned) {
             pool_->Submit([this, k] { Work(k); });
@@ -225,8 +231,11 @@ void WebReadyPass::Work(std::size_t k) {
         if (settings_.thumbnailSize > 0) {
             small = {Temporary(k, ".small.jpg"), settings_.thumbnailSize};
         }
-        const PictureOutcome outcome = ConvertPicture(job.source, job.need.browsersShow,
-                                                      settings_.maxSize, target, begun, small);
+        MemoryBudget::Share share(*budget_);
+        const PictureOutcome outcome =
+            ConvertPicture(job.source, job.need.browsersShow, settings_.maxSize, target, begun,
+                           small, [&](std::uint64_t bytes) { return share.Take(bytes); });
+        share.Give();
         made.thumbnail = outcome.small;
         made.longEdge = outcome.longEdge;
         switch (outcome.kind) {
@@ -292,6 +301,9 @@ WebReadyPass::Take(std::size_t k, const std::function<bool(const WebReadyProgres
             Drain();
             if (wait && !wait({started_, toDo_})) {
                 stopping_ = true;
+                if (budget_) {
+                    budget_->Stop();
+                }
                 return std::nullopt;
             }
             lock.lock();

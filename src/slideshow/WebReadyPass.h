@@ -2,6 +2,7 @@
 
 #include "media/MediaList.h"
 #include "slideshow/MediaCopier.h"
+#include "slideshow/MemoryBudget.h"
 #include "slideshow/WebReadyRecord.h"
 #include "slideshow/WorkerPool.h"
 #include "util/Log.h"
@@ -25,7 +26,15 @@ struct WebReadySettings {
     std::size_t workers = 0;      // 0: one per core
     // The longer edge of a small copy of every picture, for an overview; 0 for none.
     std::uint32_t thumbnailSize = 0;
+    // What the pictures being decoded at once may hold between them, in bytes; 0 for
+    // kMemoryPerWorker a worker. A picture larger than it all is still converted, alone.
+    std::uint64_t memoryBudget = 0;
 };
+
+// Room for a 12-megapixel phone JPEG decoded at full size (36 MB) with its shrunk copy held
+// for the overview's (15 MB); an HEIC of that size (about 90 MB) takes more than one worker's
+// room, so a folder of HEICs only converts on fewer workers at once.
+inline constexpr std::uint64_t kMemoryPerWorker = std::uint64_t{64} << 20;
 
 inline constexpr std::uint32_t kDefaultMaxSize = 2560;
 
@@ -111,6 +120,7 @@ private:
     std::condition_variable done_;
     std::vector<std::size_t> startedQueue_; // conversions begun, not yet logged
     std::atomic<bool> stopping_{false};
+    std::unique_ptr<MemoryBudget> budget_;
     std::unique_ptr<WorkerPool> pool_;
 };
 

@@ -133,6 +133,7 @@ struct WebReadyRun {
     test::ScriptedYield yield;
     test::PinnedRandom random{test::PinnedRandom::Mode::Lower};
     FileTools files{random};
+    std::uint64_t memoryBudget = 0;
 
     WebReadyRun() {
         settings.Set(TextField::Text1, dir / "src");
@@ -148,6 +149,7 @@ struct WebReadyRun {
         log.lines.clear();
         WebReadySettings webReady;
         webReady.maxSize = maxSize;
+        webReady.memoryBudget = memoryBudget;
         return BuildRun(settings, log, yield, files, PageFormat::Today, webReady).Run();
     }
     std::vector<std::string> Converted() const {
@@ -255,6 +257,24 @@ TEST(WebReadyTest, WithAnOverviewEveryPictureGetsAThumbnailFromTheSameDecode) {
     run.settings.Set(CheckBox::chkOverview, 0);
     ASSERT_TRUE(run.Run(2560).completed);
     EXPECT_TRUE(run.Converted().empty());
+}
+
+TEST(WebReadyTest, UnderABudgetSmallerThanAnyPictureEachStillConvertsAlone) {
+    NEEDS_PICTURES();
+    WebReadyRun run;
+    MakePictures(run);
+    run.settings.Set(CheckBox::chkOverview, 1);
+    run.memoryBudget = 1;
+    const RunResult result = run.Run(200);
+    EXPECT_TRUE(result.completed);
+    EXPECT_EQ(result.notWebReady, 0u);
+    EXPECT_EQ(run.Converted(), (std::vector<std::string>{"a[shrink=8].jpg", "camera.heic",
+                                                         "disguised.jpg", "phone.jpg"}));
+    EXPECT_EQ(PictureSize(run.made("phone.jpg")), "100x200");
+    EXPECT_EQ(PictureSize(run.made("camera.jpg")), "200x133");
+    // The copied picture's decode for its small copy went through the budget too.
+    EXPECT_EQ(ReadFile(run.made("small.png")), ReadFile(run.src("small.png")));
+    EXPECT_EQ(PictureSize(run.made("thumbnails/small.png.jpg")), "100x50");
 }
 
 TEST(WebReadyTest, AFileThatCannotBeConvertedFailsOnlyItsOwnSlide) {
