@@ -180,6 +180,17 @@ void CatchStopSignals();
 // The signal that asked the program to stop (SIGINT, 2, or SIGTERM, 15); 0 while none has.
 int StopSignal();
 
+// For a process that decodes large pictures on many threads: from now on, a block of memory
+// larger than 128 KB is given back to the system when it is freed, instead of being kept for
+// later by the heap of the thread that freed it (glibc otherwise raises that limit to the
+// largest block freed so far, up to 32 MB, and each thread's heap keeps its own peak).
+// Nothing where the C library does not keep memory so.
+void ReturnFreedBlocksEarly();
+
+// Gives the free memory that the C library's heaps keep back to the system, for a thread that
+// has just freed a large amount of it. Nothing where the C library has no such call.
+void ReturnFreedMemory();
+
 // Whether `stream` writes to a terminal.
 bool IsTerminal(std::FILE* stream);
 

@@ -17,8 +17,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -429,6 +433,20 @@ int PrepareStandardStreams() {
     }
     std::signal(SIGPIPE, SIG_IGN);
     return outError;
+}
+
+void ReturnFreedBlocksEarly() {
+#if defined(__GLIBC__)
+    // Setting the threshold also turns off glibc's raising of it (and of the trim threshold).
+    static std::once_flag once;
+    std::call_once(once, [] { ::mallopt(M_MMAP_THRESHOLD, 128 * 1024); });
+#endif
+}
+
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
 }
 
 bool IsTerminal(std::FILE* stream) {

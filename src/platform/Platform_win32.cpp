@@ -335,6 +335,11 @@ std::string Utf8FromSystem(std::wstring_view text) {
     return win32::Utf8(text);
 }
 
+// The Windows heap gives large blocks back to the system as they are freed.
+void ReturnFreedBlocksEarly() {}
+
+void ReturnFreedMemory() {}
+
 void LetGoOfFilesMadeAhead() {
     // Nothing is made ahead on Windows.
 }

@@ -191,6 +191,9 @@ void WebReadyPass::Plan(const MediaList& media) {
         std::min(settings_.workers == 0 ? WorkerPool::Cores() : settings_.workers, toDo_);
     budget_ = std::make_unique<MemoryBudget>(
         settings_.memoryBudget != 0 ? settings_.memoryBudget : kMemoryPerWorker * workers);
+    // Big blocks a decode frees go back to the system at once rather than stay with the
+    // worker's heap, where the peaks of many workers' past pictures would add up.
+    platform::ReturnFreedBlocksEarly();
     pool_ = std::make_unique<WorkerPool>(workers);
     for (std::size_t k = 0; k < jobs_.size(); ++k) {
         if (!jobs_[k].planned) {
@@ -235,6 +238,8 @@ void WebReadyPass::Work(std::size_t k) {
         const PictureOutcome outcome =
             ConvertPicture(job.source, job.need.browsersShow, settings_.maxSize, target, begun,
                            small, [&](std::uint64_t bytes) { return share.Take(bytes); });
+        // What the decode freed goes back before the next one is let in on its estimate.
+        platform::ReturnFreedMemory();
         share.Give();
         made.thumbnail = outcome.small;
         made.longEdge = outcome.longEdge;
