@@ -5,6 +5,7 @@
 #include "util/AsciiCase.h"
 #include "util/PathText.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vistrelle {
@@ -24,8 +25,11 @@ bool ShownByBoth(const MediaInfo& info) {
 
 WebReadyNeed WebReadyNeedOf(const std::string& path) {
     const MediaInfo info = ProbeMedia(path);
-    if (info.IsClip() || info.IsPicture()) {
-        return {info.IsClip(), ShownByBoth(info)};
+    if (info.IsClip()) {
+        return {true, ShownByBoth(info), std::max(info.width, info.height)};
+    }
+    if (info.IsPicture()) {
+        return {false, ShownByBoth(info)};
     }
     const std::string extension = FoldedAscii(ExtensionOf(path));
     bool clip = false;

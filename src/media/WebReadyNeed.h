@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,9 @@ struct WebReadyNeed {
     // Whether both show it as it is (a clip: with its sound). A picture they show may still be
     // too large; its size is read where it is opened anyway.
     bool browsersShow = false;
+    // A clip's longer edge from its header, 0 when not known: what a change of the web-ready
+    // size is weighed against, since a clip that fits both sizes converts the same.
+    std::uint32_t clipLongEdge = 0;
 };
 
 // Decided from the file's own header (the media check). A file the check cannot place is a

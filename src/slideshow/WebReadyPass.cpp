@@ -270,6 +270,7 @@ void WebReadyPass::Work(std::size_t k) {
             made.ok = true;
             made.kind = WebReadyEntry::Kind::Clip;
             made.file = target;
+            made.longEdge = job.need.clipLongEdge;
             made.poster = platform::LookOf(poster).has_value();
         } else {
             made.why = outcome.stopped ? "stopped" : outcome.why;

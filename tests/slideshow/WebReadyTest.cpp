@@ -381,6 +381,14 @@ TEST(WebReadyTest, ClipsThatDoNotPlayBecomeH264WithAPosterAndTheOthersAreCopied)
 
     ASSERT_TRUE(run.Run(2560).completed);
     EXPECT_TRUE(run.Converted().empty());
+    // Every clip is 320 pixels on its longer edge: a size they all fit converts nothing, a
+    // smaller one redoes the converted clips and still copies the others as they are.
+    ASSERT_TRUE(run.Run(1000).completed);
+    EXPECT_TRUE(run.Converted().empty());
+    ASSERT_TRUE(run.Run(200).completed);
+    EXPECT_EQ(run.Converted(), (std::vector<std::string>{"-odd:name.avi", "turned.mov"}));
+    EXPECT_EQ(Stream(run.made("turned.mp4"), "v:0").at("height"), "200");
+    EXPECT_EQ(ReadFile(run.made("plays.mp4")), ReadFile(run.src("plays.mp4")));
 }
 
 // The processes whose parent is this one.
