@@ -1,10 +1,13 @@
 // Today's pages laid out in a laptop's, a phone's (touch, three device pixels to the CSS
 // pixel) and a 4K window, for every fit setting: no scroll bar, nothing cut, the picture at its
-// own ratio and centred, as large as fits or at its own size, the caption inside the page.
+// own ratio and centred, as large as fits or at its own size, the caption inside the page. And
+// a clip for every media size: centred, whole, at the size the setting names, never beyond
+// the page.
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { test } from 'node:test';
 import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
+import { clip } from './lib/clips.mjs';
 import { png } from './lib/images.mjs';
 import { buildSlideshow, pageUrl, tempFolder, writeTree } from './lib/slideshow.mjs';
 
@@ -74,6 +77,66 @@ function checkLayout(l, fit, where) {
     }
 }
 
+// Every media size of a clip, by its position in the list: the box the clip is shown in (the
+// slide, or the share of it that the setting asks for) and whether it may grow past its own
+// size to fill that box. The pixels are the clip's own times the factor, as far as they fit.
+const mediaSizes = [
+    { what: 'Default', box: 1, grows: false, factor: 1 },
+    { what: 'Half size', box: 1, grows: false, factor: 0.5 },
+    { what: 'Double Size', box: 1, grows: false, factor: 2 },
+    { what: 'Full screen', box: 1, grows: true },
+    { what: 'Fit in', box: 1, grows: true },
+    { what: '1/16 screen', box: 0.25, grows: true },
+    { what: '1/4 screen', box: 0.5, grows: true },
+    { what: '1/2 screen', box: 0.71, grows: true },
+];
+// A clip of a camera's 16:9 shape, larger than the phone's window and smaller than the others.
+const clipSize = { width: 640, height: 360 };
+
+function clipLayoutOf(page) {
+    return page.evaluate(() => {
+        const video = document.querySelector('.slide > video');
+        const rect = (element) => {
+            const r = element.getBoundingClientRect();
+            return { x: r.x, y: r.y, width: r.width, height: r.height, bottom: r.bottom, right: r.right };
+        };
+        return {
+            natural: { width: video.videoWidth, height: video.videoHeight },
+            box: rect(video),
+            objectFit: getComputedStyle(video).objectFit,
+            area: rect(document.querySelector('.slide')),
+            caption: rect(document.querySelector('.name')),
+            window: { width: innerWidth, height: innerHeight },
+            scroll: {
+                width: document.documentElement.scrollWidth,
+                height: document.documentElement.scrollHeight,
+            },
+        };
+    });
+}
+
+function checkClipLayout(l, size, where) {
+    const near = (a, b, what) => assert.ok(Math.abs(a - b) <= 1.5, `${where}: ${what} ${a} vs ${b}`);
+    assert.deepEqual(l.natural, clipSize, `${where}: the clip's own size is known`);
+    assert.equal(l.objectFit, 'contain', `${where}: the clip is shown whole at its ratio`);
+    assert.ok(l.scroll.width <= l.window.width && l.scroll.height <= l.window.height,
+        `${where}: no scroll bar (${JSON.stringify(l.scroll)} in ${JSON.stringify(l.window)})`);
+    assert.ok(l.caption.y >= l.area.bottom - 1 && l.caption.bottom <= l.window.height + 0.5,
+        `${where}: the caption below the clip, inside the page`);
+    assert.ok(l.box.x >= -0.5 && l.box.right <= l.area.right + 0.5 &&
+        l.box.y >= l.area.y - 0.5 && l.box.bottom <= l.area.bottom + 0.5, `${where}: never beyond the page`);
+    near(l.box.x + l.box.width / 2, l.area.x + l.area.width / 2, 'centred across');
+    near(l.box.y + l.box.height / 2, l.area.y + l.area.height / 2, 'centred down');
+    // What shows of the clip inside its box, and what the setting asks for.
+    const scale = Math.min(l.box.width / l.natural.width, l.box.height / l.natural.height);
+    const shown = { width: l.natural.width * scale, height: l.natural.height * scale };
+    const room = { width: l.area.width * size.box, height: l.area.height * size.box };
+    const fits = Math.min(room.width / l.natural.width, room.height / l.natural.height);
+    const expected = size.grows ? fits : Math.min(size.factor, fits);
+    near(shown.width, l.natural.width * expected, 'width shown');
+    near(shown.height, l.natural.height * expected, 'height shown');
+}
+
 inEachBrowser((session) => {
     test('every fit setting fits the picture in a laptop, a phone and a 4K window', async () => {
         const temp = tempFolder('layout');
@@ -103,4 +166,34 @@ inEachBrowser((session) => {
         }
     });
 
+    test('every media size places a clip in a laptop, a phone and a 4K window', async () => {
+        const temp = tempFolder('clip-layout');
+        try {
+            const source = path.join(temp.folder, 'source');
+            writeTree(source, [['clip.mp4', clip('.mp4', 5, null, clipSize)]]);
+            for (const [index, size] of mediaSizes.entries()) {
+                const output = path.join(temp.folder, `size${index}`);
+                buildSlideshow(source, output, ['--modern-formats', '--no-transition', '--filename',
+                    '--media-size', String(index)]);
+                const first = pageUrl(output, 0, 1);
+                for (const viewport of viewports) {
+                    const { page, incidents } = await watchedPage(session.browser, viewport);
+                    try {
+                        await page.goto(first);
+                        // Measured once the page says the clip plays: its own size is known by
+                        // then, and the sizes that need it are set.
+                        const started = await page.waitForState((s) => s.url === first && s.clip, 8000,
+                            'the clip to start');
+                        assert.equal(started.clip, 'muted', `${size.what}, ${viewport.what}: it plays`);
+                        checkClipLayout(await clipLayoutOf(page), size, `${size.what}, ${viewport.what}`);
+                        assert.deepEqual(incidents, []);
+                    } finally {
+                        await page.close();
+                    }
+                }
+            }
+        } finally {
+            temp.remove();
+        }
+    });
 });

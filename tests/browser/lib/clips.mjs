@@ -27,9 +27,9 @@ export function canMakeHevc() {
     return !run.error && run.status === 0 && /\blibx265\b/.test(run.stdout);
 }
 
-// The bytes of a clip of `seconds` in the container that `extension` names; `codec` "hevc"
-// makes an HEVC .mov.
-export function clip(extension, seconds = 2, codecName = null) {
+// The bytes of a clip of `seconds` in the container that `extension` names, of `size` pixels;
+// `codec` "hevc" makes an HEVC .mov.
+export function clip(extension, seconds = 2, codecName = null, size = { width: 96, height: 64 }) {
     const codec = codecName === 'hevc' ? hevc : codecs[extension];
     if (!codec) {
         throw new Error(`no clip recipe for ${extension}`);
@@ -39,7 +39,7 @@ export function clip(extension, seconds = 2, codecName = null) {
         const file = path.join(temp.folder, `clip${extension}`);
         const run = spawnSync('ffmpeg', [
             '-v', 'error', '-nostdin', '-y',
-            '-f', 'lavfi', '-i', `testsrc=size=96x64:rate=25:duration=${seconds}`,
+            '-f', 'lavfi', '-i', `testsrc=size=${size.width}x${size.height}:rate=25:duration=${seconds}`,
             '-f', 'lavfi', '-i', `sine=frequency=440:duration=${seconds}`,
             ...codec, '-shortest', file,
         ], { encoding: 'utf8' });
