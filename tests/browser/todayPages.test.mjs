@@ -19,7 +19,7 @@ import { watchToTheEnd } from './lib/walk.mjs';
 // A static web server of `folder` on 127.0.0.1; resolves with its address and a stop function.
 function serve(folder) {
     const types = { '.html': 'text/html', '.js': 'text/javascript', '.png': 'image/png',
-        '.jpg': 'image/jpeg' };
+        '.jpg': 'image/jpeg', '.mp4': 'video/mp4' };
     const server = http.createServer((request, response) => {
         const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).slice(1);
         try {
@@ -248,32 +248,39 @@ inEachBrowser((session) => {
         try {
             const source = path.join(temp.folder, 'source');
             const output = path.join(temp.folder, 'out');
-            writeTree(source, [['a #1.png', png(40, 30)], ['b & c.jpg', jpeg(42, 30)], ['d.png', png(44, 30)]]);
-            buildSlideshow(source, output, ['--copy', '--auto-move', '1', '--no-transition']);
+            writeTree(source, [['a #1.png', png(40, 30)], ['b & c.jpg', jpeg(42, 30)], ['d.png', png(44, 30)],
+                ['e %20 clip.mp4', clip('.mp4', 1)]]);
+            buildSlideshow(source, output, ['--copy', '--modern-formats', '--auto-move', '1', '--no-transition']);
             rmSync(source, { recursive: true });
             // Somewhere else, as on a stick.
             const stick = path.join(temp.folder, 'stick');
             renameSync(output, stick);
             // Every page in order to the closing page, each picture shown by the time its
-            // page was (as the observer heard it from the page).
-            const checkEveryPicture = async (first, pageOf) => {
+            // page was and the clip played (as the observer heard it from the pages).
+            const checkEveryPage = async (first, pageOf) => {
                 const slides = [0, 1, 2].map(pageOf);
                 const shown = [];
-                const stop = page.onState((s) => s.event === 'shown' && slides.includes(s.url) &&
-                    shown.push([s.url, s.images]));
+                const clipStates = new Set();
+                const stop = page.onState((s) => {
+                    if (s.event === 'shown' && slides.includes(s.url)) {
+                        shown.push([s.url, s.images]);
+                    } else if (s.url === pageOf(3) && s.clip) {
+                        clipStates.add(s.clip);
+                    }
+                });
                 try {
-                    const loads = await watchToTheEnd(page, first, 4);
-                    assert.deepEqual(loads, [0, 1, 2, 3].map(pageOf));
+                    const loads = await watchToTheEnd(page, first, 5);
+                    assert.deepEqual(loads, [0, 1, 2, 3, 4].map(pageOf));
                 } finally {
                     stop();
                 }
-                assert.deepEqual(shown, slides.map((url) => [url, 1]),
-                    'each page shows its picture');
+                assert.deepEqual(shown, slides.map((url) => [url, 1]), 'each page shows its picture');
+                assert.deepEqual([...clipStates], ['muted'], 'the clip plays (muted, unattended)');
             };
-            await checkEveryPicture(pageUrl(stick, 0, 1), (k) => pageUrl(stick, k, 1));
+            await checkEveryPage(pageUrl(stick, 0, 1), (k) => pageUrl(stick, k, 1));
             const server = await serve(stick);
             try {
-                await checkEveryPicture(`${server.address}show0.html`, (k) => `${server.address}show${k}.html`);
+                await checkEveryPage(`${server.address}show0.html`, (k) => `${server.address}show${k}.html`);
             } finally {
                 await server.stop();
             }
