@@ -174,6 +174,44 @@ inEachBrowser((session) => {
         }
     });
 
+    // The pause control shows while the pointer moves and for three seconds after, on a show
+    // that moves on by itself; a show that stays has nothing to pause and shows none.
+    const pointerCases = [
+        { what: 'a show that moves on', args: ['--auto-move', '30'], control: [true, 'Pause'] },
+        { what: 'a show that stays', args: ['--no-auto-move'], control: [false, 'Pause'] },
+    ];
+    for (const c of pointerCases) {
+        test(`moving the pointer over ${c.what} shows its pause control for a while`, async () => {
+            const temp = tempFolder('pointer');
+            const { page, incidents } = await watchedPage(session.browser);
+            try {
+                const source = path.join(temp.folder, 'source');
+                const output = path.join(temp.folder, 'out');
+                writeTree(source, [['a.png', png(40, 30)]]);
+                buildSlideshow(source, output, [...c.args, '--no-transition']);
+                await page.goto(pageUrl(output, 0, 1));
+                const control = () => page.evaluate(() => {
+                    const button = document.querySelector('#ui button');
+                    return [button.getBoundingClientRect().width > 0 &&
+                        getComputedStyle(button.parentNode).opacity === '1', button.textContent];
+                });
+                assert.deepEqual(await control(), [false, c.control[1]], 'no control before');
+                const moved = Date.now();
+                await page.mouseMove(100, 100);
+                await page.waitForState((s) => /\bui\b/.test(s.class ?? ''), 2000, 'the pointer seen');
+                assert.deepEqual(await control(), c.control, 'the control as the pointer moves');
+                const hidden = await page.waitForState((s) => !/\bui\b/.test(s.class ?? ''), 6000,
+                    'the control hidden again');
+                assert.ok(hidden.at - moved >= 2900, `shown ${hidden.at - moved} ms`);
+                assert.deepEqual(await control(), [false, c.control[1]], 'no control after');
+                assert.deepEqual(incidents, []);
+            } finally {
+                await page.close();
+                temp.remove();
+            }
+        });
+    }
+
     // The sound a clip gets: left alone (watched by the observer only), the browser refuses it
     // and the page says so until the person clicks its control; a person's move into the clip
     // carries their permission where the browser allows it (Chromium; Firefox asks for a

@@ -112,6 +112,10 @@ class ChromiumPage extends BrowserPage {
         await this.send('Input.dispatchMouseEvent', { ...press, type: 'mouseReleased', buttons: 0 });
     }
 
+    async mouseMove(x, y) {
+        await this.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
+    }
+
     async pressKey(key) {
         const known = chromiumKeys[key];
         if (!known) {

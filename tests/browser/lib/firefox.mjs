@@ -137,6 +137,18 @@ class FirefoxPage extends BrowserPage {
         });
     }
 
+    async mouseMove(x, y) {
+        await this.#send('input.performActions', {
+            context: this.#context,
+            actions: [{
+                type: 'pointer',
+                id: 'mouse',
+                parameters: { pointerType: 'mouse' },
+                actions: [{ type: 'pointerMove', x, y, origin: 'viewport' }],
+            }],
+        });
+    }
+
     async pressKey(key) {
         const value = webDriverKeys[key];
         if (!value) {

@@ -7,15 +7,17 @@ const waitTimeoutMs = 10_000;
 
 // What every page of this tab runs before its own script: it tells the test, through the
 // protocol's own message channel (`send`, a function of one string), what the page reports
-// of itself on its html element (data-show, data-clip, data-wake), its address and title,
-// whether it is in full screen and how many of its pictures show, whenever one of them
-// changes, and on the page's own events: parsed, shown (also from the back-forward cache),
-// a picture loaded. It runs in a world of its own beside the page's script and starts
-// nothing in the page, so the page is watched as it runs by itself: unlike a command the
-// test runs in the page, nothing here can count as a person's gesture (the sound test in
-// todayPages shows it: an unattended clip stays muted in every browser).
+// of itself on its html element (data-show, data-clip, data-wake, its class), its address
+// and title, whether it is in full screen and how many of its pictures show, whenever one
+// of them changes, and on the page's own events: parsed, shown, a picture loaded. A page
+// shown again from the back-forward cache tells Chromium's tab, not Firefox's: BiDi drops
+// the messages of a page it has seen leave. The observer runs in a world of its own beside
+// the page's script and starts nothing in the page, so the page is watched as it runs by
+// itself: unlike a command the test runs in the page, nothing here can count as a person's
+// gesture (the sound tests in todayPages show it: an unattended clip stays muted in every
+// browser).
 export const observerSource = `(send) => {
-    const reported = ['data-show', 'data-clip', 'data-wake'];
+    const reported = ['data-show', 'data-clip', 'data-wake', 'class'];
     let last = null;
     const tell = (event, image) => {
         const root = document.documentElement;
@@ -26,7 +28,7 @@ export const observerSource = `(send) => {
             images: [...document.images].filter((i) => i.complete && i.naturalWidth > 0).length,
         };
         for (const name of reported) {
-            state[name.slice(5)] = root ? root.getAttribute(name) : null;
+            state[name.replace('data-', '')] = root ? root.getAttribute(name) : null;
         }
         const key = JSON.stringify(state);
         if (event === 'change' && key === last) {
@@ -88,7 +90,7 @@ export class BrowserPage {
     }
 
     // `listener(state)` is told of every change of what the page shown reports of itself,
-    // { url, title, show, clip, wake, fullscreen, images, event, image, at } (see
+    // { url, title, show, clip, wake, class, fullscreen, images, event, image, at } (see
     // observerSource; `at` is when the test heard of it, by Date.now()); returns a function
     // that removes it.
     onState(listener) {
@@ -211,6 +213,7 @@ export class BrowserPage {
     //   goto(url)                 opens url, resolves once it has loaded
     //   evaluateToString(expr)    the string that the expression's promise resolves to
     //   mouseClick(x, y)          press and release the left button there (viewport pixels)
+    //   mouseMove(x, y)           move the mouse there
     //   pressKey(key)             press and release a key of the keyboard, named as
     //                             KeyboardEvent.key names it ('Tab', 'Enter')
     //   screenshot(file)          a PNG of the viewport
