@@ -193,7 +193,7 @@ void CheckNamesReadBack(const FuzzCase& c) {
              next + ".html\"></noscript>" + transition + title,
          links + "<link rel=\"prefetch\" href=\"", "\" as=\"image\"><style>",
          body + "<a class=\"slide\" href=\"show" + next +
-             ".html\" aria-label=\"Next slide\"><img decoding=\"sync\" src=\"",
+             ".html\" aria-label=\"Next slide\"><img src=\"",
          "\" alt=\"", "\" border=\"0\"></a><p class=\"name\">", std::string(kTodayEnd)});
     Require(parts.has_value(), "today's picture page's markup is not the format's", page);
     RequireReadsAs((*parts)[0], name, "the title does not read back as the name", page);

@@ -98,13 +98,15 @@ void AppendVideoSlide(std::string& page, const Slide& slide, std::string_view fi
     page += ">next slide</a>.</p></div>";
 }
 
-// Decoded as it is first painted, so the first frame of the page holds the picture rather
-// than the bare background (measured: fewer frames of background into a 24 MP picture).
+// Left to the browser's own decoding: the page before has decoded the picture already, and
+// a browser may paint that decoded copy at once, where decoding="sync" made Firefox decode the
+// picture again at the size shown and paint the bare background meanwhile (measured: four to
+// eight frames of background into a 24 MP picture with it, none without).
 void AppendPictureSlide(std::string& page, const Slide& slide, std::string_view fileName,
                         std::string_view border) {
     page += "<a class=\"slide\"";
     AppendPageAttribute(page, "href", slide.nextPage);
-    page += " aria-label=\"Next slide\"><img decoding=\"sync\" src=\"";
+    page += " aria-label=\"Next slide\"><img src=\"";
     AppendText(page, slide.mediaPath, TextContext::Address);
     page += "\" alt=\"";
     AppendText(page, fileName, TextContext::Name);

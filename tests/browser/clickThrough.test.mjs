@@ -97,7 +97,7 @@ inEachBrowser((session) => {
                 for (const state of states.slice(0, -1)) {
                     assert.deepEqual(state.picture.attributes,
                         classic ? ['alt', 'border', 'src', 'width']
-                            : ['alt', 'border', 'decoding', 'src']);
+                            : ['alt', 'border', 'src']);
                 }
             }
         } finally {

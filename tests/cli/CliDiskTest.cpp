@@ -59,7 +59,7 @@ TEST(CliDiskTest, RelativeFoldersBecomeAbsoluteInTheLogAndThePages) {
     // A copy lies in the output folder, so today's page names it relatively; the classic page
     // by the absolute path.
     const std::string page = ReadFile(dir / "work/show/show0.html");
-    EXPECT_TRUE(Contains(page, "<img decoding=\"sync\" src=\"a.jpg\"")) << page;
+    EXPECT_TRUE(Contains(page, "<img src=\"a.jpg\"")) << page;
     const Outcome classic =
         RunTool({"--source", "pics", "--output", "show", "--copy", "--classic-pages"}, dir,
                 "cd " + Quoted(dir / "work") + " && PWD=" + Quoted(dir / "work"));

@@ -86,9 +86,9 @@ TEST(CopyTest, ASourceInTheOutputFolderIsShownInPlaceAndNeverOverwritten) {
     EXPECT_EQ(ReadFile(run.out("a (2).jpg")), "from the sub-folder");
     // Today's pages name what lies in the output folder relatively, the next picture too.
     const std::string first = ReadFile(run.out("show0.html"));
-    EXPECT_TRUE(Contains(first, "<img decoding=\"sync\" src=\"a (2).jpg\"")) << first;
+    EXPECT_TRUE(Contains(first, "<img src=\"a (2).jpg\"")) << first;
     EXPECT_TRUE(Contains(first, "<link rel=\"prefetch\" href=\"a.jpg\" as=\"image\">")) << first;
-    EXPECT_TRUE(Contains(ReadFile(run.out("show1.html")), "<img decoding=\"sync\" src=\"a.jpg\""));
+    EXPECT_TRUE(Contains(ReadFile(run.out("show1.html")), "<img src=\"a.jpg\""));
     EXPECT_EQ(test::ListFolder(run.out()),
               (std::vector<std::string>{"a (2).jpg", "a.jpg", "show0.html", "show1.html",
                                         "show2.html", "slideshow.js", "sub"}));

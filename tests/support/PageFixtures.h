@@ -153,8 +153,8 @@ inline std::string TodayPage(const TodaySlide& p, bool video) {
                 ".html\">next slide</a>.</p></div>";
     } else {
         page += "<a class=\"slide\" href=\"show" + p.next +
-                ".html\" aria-label=\"Next slide\"><img decoding=\"sync\" src=\"" + p.address +
-                "\" alt=\"" + p.name + "\" border=\"" + p.border + "\"></a>";
+                ".html\" aria-label=\"Next slide\"><img src=\"" + p.address + "\" alt=\"" + p.name +
+                "\" border=\"" + p.border + "\"></a>";
     }
     if (p.caption) {
         page += "<p class=\"name\">" + p.name + "</p>";
