@@ -120,12 +120,12 @@ void CheckNamesReadBack(const FuzzCase& c) {
     const std::string caption = "<BR><CENTER><B>";
     const std::string end = "</B></CENTER></p></body></html>";
     // Today's body tag: the script's data, then the fading main element.
-    const std::string body = "</style><script src=\"slideshow.js\" defer></script></head>\r\n"
-                             "<body bgcolor=\"FFFFFF\" data-first=\"show0.html\" "
-                             "data-last=\"show" +
-                             next +
-                             ".html\" data-wait=\"5\"><main class=\"fade\" "
-                             "style=\"animation-duration:3s\">";
+    const std::string bodyTag = "</style><script src=\"slideshow.js\" defer></script></head>\r\n"
+                                "<body bgcolor=\"FFFFFF\" data-first=\"show0.html\" "
+                                "data-last=\"show" +
+                                next + ".html\" data-wait=\"5\"";
+    const std::string main = "><main class=\"fade\" style=\"animation-duration:3s\">";
+    const std::string body = bodyTag + main;
     const std::string links = "</title><link rel=\"next\" href=\"show" + next +
                               ".html\"><link rel=\"prefetch\" href=\"show" + next + ".html\">";
     if (video) {
@@ -149,10 +149,12 @@ void CheckNamesReadBack(const FuzzCase& c) {
 
         // Today's page: the clip's address and the note's link lead to the file, and the
         // note's link text, which the script puts back as text when it says that the file was
-        // not found, reads back as the name. A clip is not fetched ahead.
+        // not found, reads back as the name. A clip next is named for the script, which
+        // fetches its first data, and has no link hint.
         const auto parts =
             Between(page, {std::string(kTodayHead) + transition + title, links + "<style>",
-                           body + "<div class=\"slide\"" + ScaleAttribute(plain.mediaSize) +
+                           bodyTag + " data-ahead=\"",
+                           "\"" + main + "<div class=\"slide\"" + ScaleAttribute(plain.mediaSize) +
                                "><video src=\"",
                            "\" controls playsinline preload=\"auto\"></video><p class=\"note\" "
                            "hidden>This browser cannot play <a href=\"",
@@ -166,9 +168,10 @@ void CheckNamesReadBack(const FuzzCase& c) {
         if constexpr (platform::kSeparator == '/') {
             RequireAddressOf((*parts)[2], path, page);
             RequireAddressOf((*parts)[3], path, page);
+            RequireAddressOf((*parts)[4], path, page);
         }
-        RequireReadsAs((*parts)[4], name, "the note does not name the clip", page);
-        RequireReadsAs((*parts)[5], name, "the caption does not read back as the name", page);
+        RequireReadsAs((*parts)[5], name, "the note does not name the clip", page);
+        RequireReadsAs((*parts)[6], name, "the caption does not read back as the name", page);
         return;
     }
     const auto holes = Between(

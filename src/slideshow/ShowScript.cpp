@@ -8,7 +8,8 @@ namespace {
 // element for whoever wants to see it (data-show: "moving", "paused" or "still"; data-clip:
 // "playing", "muted", "note" or "missing"; data-wake: whether the screen is held on).
 // - Moving on: after data-wait seconds, read as a refresh reads its time; a clip instead at
-//   its end. The next picture is decoded before the move, so the next page finds it ready.
+//   its end. The next picture is decoded before the move, so the next page finds it ready;
+//   a next clip's first data is fetched.
 // - Back: every slide marks its own history entry as paused at once (history.state is read
 //   first), so a slide that is come back to, by Back or from the back-forward cache, stays
 //   until the person moves on; a fresh visit has no state and moves on.
@@ -204,6 +205,19 @@ if (ahead && window.Image) {
   image.src = ahead.href;
   // A picture that cannot be decoded shows its own failure on its own page.
   if (image.decode) ready = image.decode().catch(noop);
+}
+
+// The next clip's first data (data-ahead), once this page has its own: what a player reads
+// before it can start, never the whole file.
+var clipAhead = body.getAttribute("data-ahead");
+var early = null; // held, so that it is not collected while it reads
+if (clipAhead) {
+  window.addEventListener("load", function () {
+    early = document.createElement("video");
+    early.muted = true;
+    early.preload = "metadata";
+    early.src = clipAhead;
+  });
 }
 
 // Clips.

@@ -167,6 +167,12 @@ std::string TodaySlidePageText(const Slide& slide, SettingsReader& settings) {
         AppendText(page, *read.wait, TextContext::Name);
         page += '"';
     }
+    if (!slide.nextMedia.empty() && GetFileType(slide.nextMedia) == kVideo) {
+        // A link hint would fetch the whole clip; the script fetches only its first data.
+        page += " data-ahead=\"";
+        AppendText(page, slide.nextMedia, TextContext::Address);
+        page += '"';
+    }
     page += "><main";
     if (read.fade) {
         page += " class=\"fade\" style=\"animation-duration:";

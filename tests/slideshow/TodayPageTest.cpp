@@ -58,10 +58,19 @@ TEST(TodayPageTest, PicturePages) {
              s.previousPage = "";
              p.previous = "";
          }},
-        {"a clip next is not fetched ahead",
+        {"a clip next: no link hint, its address for the script",
          [](FakeSettings&, Slide& s, TodaySlide& p) {
              s.nextMedia = "party.avi";
              p.nextMedia = "";
+             p.nextClip = "party.avi";
+         }},
+        {"a clip next without the automatic switch is still named",
+         [](FakeSettings& f, Slide& s, TodaySlide& p) {
+             f.Set(CheckBox::chkAutoMove, 0);
+             s.nextMedia = "party.mp4";
+             p.wait = "";
+             p.nextMedia = "";
+             p.nextClip = "party.mp4";
          }},
         {"the closing page next",
          [](FakeSettings&, Slide& s, TodaySlide& p) {
@@ -166,6 +175,11 @@ TEST(TodayPageTest, VideoPagesSizeTheirPlayerByTheMediaSize) {
     expected.fade = "";
     EXPECT_EQ(Written(SlidePageText(Slide{1, 1, path, "1", "", "", "0", "1", ""}, settings)),
               test::TodayPage(expected, true));
+
+    // A clip after a clip: its address for the script, no link hint.
+    expected.nextClip = "b.webm";
+    EXPECT_EQ(Written(SlidePageText(Slide{1, 1, path, "1", "", "", "0", "1", "b.webm"}, settings)),
+              test::TodayPage(expected, true));
 }
 
 TEST(TodayPageTest, ClosingPages) {
@@ -208,6 +222,13 @@ TEST(TodayPageTest, FileNamesStayTextInEveryAttribute) {
     expected.address = address + ".mov";
     expected.nextMedia = "";
     EXPECT_EQ(Written(SlidePageText(clip, settings)), test::TodayPage(expected, true));
+
+    // A picture before that clip names it for the script.
+    const Slide before{1, 2, picture, "1", "", "", "0", "2", video};
+    expected.name = text + ".png";
+    expected.address = address + ".png";
+    expected.nextClip = address + ".mov";
+    EXPECT_EQ(Written(SlidePageText(before, settings)), test::TodayPage(expected, false));
 }
 
 TEST(TodayPageTest, TheScriptIsAsciiAndNamesNoSlide) {

@@ -90,8 +90,8 @@ inline const std::string kTodayStyle =
 inline const std::string kTodayScript = "<script src=\"slideshow.js\" defer></script></head>\r\n";
 
 // One slide page of today's format. Numbers are the padded page numbers; texts are as the
-// page writes them (escaped); an empty `previous`, `nextMedia`, `wait` or `fade` leaves its
-// part out.
+// page writes them (escaped); an empty `previous`, `nextMedia`, `nextClip`, `wait` or `fade`
+// leaves its part out.
 struct TodaySlide {
     int number = 1;
     int count = 1;
@@ -102,6 +102,7 @@ struct TodaySlide {
     std::string first = "0";
     std::string closing = "1";
     std::string nextMedia; // a picture's
+    std::string nextClip;  // data-ahead
     std::string wait = "12";
     std::string fade = "3";
     std::string background = "FFFFFF";
@@ -136,6 +137,9 @@ inline std::string TodayPage(const TodaySlide& p, bool video) {
             p.closing + ".html\"";
     if (!p.wait.empty()) {
         page += " data-wait=\"" + p.wait + "\"";
+    }
+    if (!p.nextClip.empty()) {
+        page += " data-ahead=\"" + p.nextClip + "\"";
     }
     page += "><main";
     if (!p.fade.empty()) {
