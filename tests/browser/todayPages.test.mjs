@@ -1,7 +1,7 @@
 // Today's pages as people watch them, in real time where time is the point: the keys, a
 // swipe, the pause (its control, its mark, the screen let go), Back and full screen, the sound
 // of clips left alone and reached by a person, and a show of copies moved elsewhere or served
-// by a web server. The pages say what they do on their html element (data-show, data-clip,
+// by a web server, and an HEVC clip, which Chromium plays as sound only. The pages say what they do on their html element (data-show, data-clip,
 // data-wake), which the tab's observer hears of as it changes (BrowserPage.onState), so
 // nothing is run in the page while it moves on or plays; the moves are the browser's own page
 // loads. A picture stays one second.
@@ -11,7 +11,7 @@ import http from 'node:http';
 import path from 'node:path';
 import { test } from 'node:test';
 import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
-import { clip } from './lib/clips.mjs';
+import { canMakeHevc, clip } from './lib/clips.mjs';
 import { jpeg, png } from './lib/images.mjs';
 import { buildSlideshow, pageUrl, tempFolder, writeTree } from './lib/slideshow.mjs';
 import { watchToTheEnd } from './lib/walk.mjs';
@@ -279,6 +279,54 @@ inEachBrowser((session) => {
             }
         });
     }
+
+    // Chromium plays an HEVC clip's sound without its picture, which counts as unplayable:
+    // the page hides the player, shows the note and moves on after the picture time. Firefox
+    // plays it whole where the system's decoders can (Debian's can, in software); either way a
+    // clip is never left playing as sound alone.
+    test('a clip that plays without a picture shows the note and moves on', { skip: !canMakeHevc() &&
+        'ffmpeg here has no libx265 to make an HEVC clip' }, async () => {
+        const temp = tempFolder('hevc');
+        const { page, incidents } = await watchedPage(session.browser);
+        try {
+            const source = path.join(temp.folder, 'source');
+            const output = path.join(temp.folder, 'out');
+            writeTree(source, [['phone.mov', clip('.mov', 2, 'hevc')]]);
+            buildSlideshow(source, output, ['--auto-move', '1', '--no-transition']);
+            const clipPage = pageUrl(output, 0, 1);
+            const closing = page.waitForLoad((url) => url === pageUrl(output, 1, 1), 10_000, 'the move on')
+                .then(() => Date.now());
+            closing.catch(() => {});
+            await page.goto(clipPage);
+            const opened = Date.now();
+            // Told by the page itself; what shows is read once it has said so.
+            const told = await page.waitForState((s) => s.url === clipPage && s.clip, 8000,
+                'the clip to play or its note');
+            if (session.label === 'chromium') {
+                assert.equal(told.clip, 'note', 'Chromium: the clip counts as unplayable');
+            }
+            const shown = await page.evaluate(() => ({
+                player: document.querySelector('.slide > video').getBoundingClientRect().height,
+                picture: document.querySelector('.slide > video').videoWidth,
+                note: document.querySelector('.note').getBoundingClientRect().height,
+            }));
+            if (told.clip === 'note') {
+                assert.equal(shown.player, 0, 'the broken player is hidden');
+                assert.ok(shown.note > 0, 'the note shows');
+                const stayedMs = (await closing) - opened;
+                assert.ok(stayedMs >= 900, `the note stays the picture time (${stayedMs} ms)`);
+            } else {
+                assert.equal(told.clip, 'muted', 'it plays, muted as nobody is there');
+                assert.ok(shown.picture > 0 && shown.player > 0, 'it plays with its picture');
+                assert.equal(shown.note, 0, 'no note while it plays');
+                await closing;
+            }
+            assert.deepEqual(incidents, []);
+        } finally {
+            await page.close();
+            temp.remove();
+        }
+    });
 
     test('a show of copies works moved elsewhere and served by a web server', async () => {
         const temp = tempFolder('moved');
