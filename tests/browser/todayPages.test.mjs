@@ -109,6 +109,11 @@ inEachBrowser((session) => {
             assert.deepEqual(seen.states.filter((s) => s.url !== at(1)), [], 'no other page reported');
             assert.deepEqual(await page.evaluate(() => [location.href, document.documentElement.dataset.show,
                 document.documentElement.dataset.wake]), [at(1), 'paused', 'off']);
+            // Until the person moves on: the next slide is a fresh visit, which moves on again.
+            await key('ArrowRight', 2);
+            await page.waitForState((s) => s.url === at(2) && s.show === 'moving' && s.wake === 'on', 2000,
+                'the slide after, moving on by itself');
+            await page.waitForLoad((url) => url === at(3), 4000, 'its automatic move');
             assert.deepEqual(incidents, []);
         } finally {
             await page.close();
@@ -150,7 +155,7 @@ inEachBrowser((session) => {
         }
     });
 
-    test('F toggles full screen, and Escape outside it pauses', async () => {
+    test('F toggles full screen, Escape leaves it, and Escape outside it pauses', async () => {
         const temp = tempFolder('full');
         const { page, incidents } = await watchedPage(session.browser);
         try {
@@ -159,14 +164,24 @@ inEachBrowser((session) => {
             writeTree(source, [['a.png', png(40, 30)]]);
             buildSlideshow(source, output, ['--auto-move', '30', '--no-transition']);
             await page.goto(pageUrl(output, 0, 1));
-            await page.pressKey('f');
-            await page.waitForState((s) => s.fullscreen, 5000, 'full screen');
-            await page.pressKey('f');
-            await page.waitForState((s) => !s.fullscreen, 5000, 'no full screen');
-            assert.equal(page.state.show, 'moving', 'full screen leaves the show moving');
-            await page.pressKey('Escape');
-            await page.waitForState((s) => s.show === 'paused' && s.wake === 'off', 5000,
-                'the pause on Escape');
+            // Each key, and what the page then says: in full screen, and the show's state.
+            const steps = [
+                ['f', true, 'moving'],
+                ['Escape', false, 'moving'],
+                ['f', true, 'moving'],
+                ['f', false, 'moving'],
+                ['Escape', false, 'paused'],
+            ];
+            for (const [k, [key, fullscreen, show]] of steps.entries()) {
+                await page.pressKey(key);
+                const told = await page.waitForState((s) => s.fullscreen === fullscreen && s.show === show,
+                    5000, `step ${k}: ${key} to full screen ${fullscreen}, ${show}`);
+                // The state that changes is told at once; the one that stays is still so a while on.
+                const settled = await page.during(300);
+                assert.deepEqual(settled.states.filter((s) => s.fullscreen !== fullscreen || s.show !== show),
+                    [], `step ${k}: nothing else after ${key}`);
+                assert.equal(told.wake, show === 'moving' ? 'on' : 'off', `step ${k}: the screen`);
+            }
             assert.deepEqual(incidents, []);
         } finally {
             await page.close();
