@@ -254,7 +254,16 @@ inEachBrowser((session) => {
                 buildSlideshow(source, output, ['--modern-formats', '--no-auto-move', '--no-transition']);
                 const clipPage = pageUrl(output, 1, 1);
                 const clipStates = [];
-                page.onState((s) => s.url === clipPage && clipStates.push(s.clip));
+                const activations = new Set();
+                let movedByAPerson = false;
+                page.onState((s) => {
+                    if (s.url === clipPage) {
+                        clipStates.push(s.clip);
+                        activations.add(s.activated);
+                    } else if (s.activated) {
+                        movedByAPerson = true;
+                    }
+                });
                 const ended = page.waitForLoad((url) => url === pageUrl(output, 2, 1), 10_000,
                     'the closing page after the clip');
                 ended.catch(() => {});
@@ -266,6 +275,9 @@ inEachBrowser((session) => {
                 }
                 const started = await page.waitForState((s) => s.url === clipPage && s.clip, 8000,
                     'the clip to start');
+                // The picture page saw the person's gesture as it left (the one the observer
+                // can tell apart from being watched).
+                assert.equal(movedByAPerson, c.start === 'picture', 'a gesture on the picture page');
                 const expected = c.expected[session.label];
                 assert.equal(started.clip, expected);
                 const offered = await page.evaluate(() => {
@@ -286,6 +298,7 @@ inEachBrowser((session) => {
                     await ended;
                     assert.deepEqual([...new Set(clipStates.filter(Boolean))], ['muted'],
                         'the clip page said the sound is off all along');
+                    assert.deepEqual([...activations], [false], 'and no gesture reached it');
                 }
                 assert.deepEqual(incidents, []);
             } finally {

@@ -121,6 +121,8 @@ inEachBrowser((session) => {
                         assert.ok(stayedMs >= 900, `${name}: stays the picture time (${stayedMs} ms)`);
                     }
                 }
+                assert.deepEqual([...new Set(recorder.states.map((s) => s.activated))], [false],
+                    'no page of the show saw a gesture');
                 assert.deepEqual(seen.slice().sort(), [...stills, ...clips].sort(),
                     'every file had its slide');
                 assert.deepEqual(await page.evaluate(() =>

@@ -8,14 +8,15 @@ const waitTimeoutMs = 10_000;
 // What every page of this tab runs before its own script: it tells the test, through the
 // protocol's own message channel (`send`, a function of one string), what the page reports
 // of itself on its html element (data-show, data-clip, data-wake, its class), its address
-// and title, whether it is in full screen and how many of its pictures show, whenever one
-// of them changes, and on the page's own events: parsed, shown, a picture loaded. A page
-// shown again from the back-forward cache tells Chromium's tab, not Firefox's: BiDi drops
-// the messages of a page it has seen leave. The observer runs in a world of its own beside
-// the page's script and starts nothing in the page, so the page is watched as it runs by
-// itself: unlike a command the test runs in the page, nothing here can count as a person's
-// gesture (the sound tests in todayPages show it: an unattended clip stays muted in every
-// browser).
+// and title, whether it is in full screen, how many of its pictures show and whether a
+// person's gesture has reached it, whenever one of them changes and on the page's own
+// events: parsed, shown, a picture loaded. A page shown again from the back-forward cache
+// tells Chromium's tab, not Firefox's: BiDi drops the messages of a page it has seen leave.
+// The observer runs in a world of its own beside the page's script and starts nothing in
+// the page, so the page is watched as it runs by itself: unlike a command the test runs in
+// the page, nothing here can count as a person's gesture. The sound tests in todayPages
+// and the chain in videoChain show it: left alone, a page reports no gesture, and its clip
+// stays muted in every browser.
 export const observerSource = `(send) => {
     const reported = ['data-show', 'data-clip', 'data-wake', 'class'];
     let last = null;
@@ -26,6 +27,9 @@ export const observerSource = `(send) => {
             title: document.title,
             fullscreen: !!document.fullscreenElement,
             images: [...document.images].filter((i) => i.complete && i.naturalWidth > 0).length,
+            // Whether a person's gesture has ever reached this page (null where the browser
+            // cannot tell).
+            activated: navigator.userActivation ? navigator.userActivation.hasBeenActive : null,
         };
         for (const name of reported) {
             state[name.replace('data-', '')] = root ? root.getAttribute(name) : null;
@@ -90,7 +94,7 @@ export class BrowserPage {
     }
 
     // `listener(state)` is told of every change of what the page shown reports of itself,
-    // { url, title, show, clip, wake, class, fullscreen, images, event, image, at } (see
+    // { url, title, show, clip, wake, class, fullscreen, images, activated, event, image, at } (see
     // observerSource; `at` is when the test heard of it, by Date.now()); returns a function
     // that removes it.
     onState(listener) {
