@@ -8,11 +8,12 @@
 #      the same parallelism
 #   r. a second run into the same output folder    vs  a pages-only run over the same photos
 # plus the peak memory of the web-ready runs, and thumbsup (npm) beside them when it is
-# installed. The table goes into bench/RESULTS.md between its own markers, below the notes that
-# bench/run.sh keeps, so neither script overwrites the other's figures.
+# installed (t. over the photos, u. over the clips). The table goes into bench/RESULTS.md
+# between its own markers, below the notes that bench/run.sh keeps, so neither script
+# overwrites the other's figures.
 #
 #   bench/web-ready.sh [--photos N] [--heic-every K] [--clips N] [--pairs N] [--small]
-#                      [--figures "p v r t"] [--results FILE]
+#                      [--figures "p v r t u"] [--results FILE]
 #
 # --small makes small pictures and short clips (bench/smoke.sh). Needs vips (libvips-tools),
 # ffmpeg, GNU time, cmake and ninja.
@@ -25,7 +26,7 @@ clips=20
 pairs=3
 small=0
 results="$root/bench/RESULTS.md"
-figures="p v r t"
+figures="p v r t u"
 while [ $# -gt 0 ]; do
     case "$1" in
         --photos) photos=$2; shift 2 ;;
@@ -36,7 +37,7 @@ while [ $# -gt 0 ]; do
         --results) results=$2; shift 2 ;;
         --figures) figures=$2; shift 2 ;;
         *) echo "usage: bench/web-ready.sh [--photos N] [--heic-every K] [--clips N]" \
-                "[--pairs N] [--small] [--results FILE]" >&2
+                "[--pairs N] [--small] [--figures \"p v r t u\"] [--results FILE]" >&2
            exit 2 ;;
     esac
 done
@@ -211,15 +212,31 @@ if wanted r; then
     pair_up r side_rerun side_pages_only
 fi
 
-thumbsup_note="thumbsup was not measured: it is not installed (npm install -g thumbsup)."
-if command -v thumbsup >/dev/null && wanted t; then
-    side_thumbsup() {
+thumbsup_note="thumbsup was not measured: it is not installed (npm install thumbsup, with exiftool and GraphicsMagick)."
+if command -v thumbsup >/dev/null && { wanted t || wanted u; }; then
+    # Its settings nearest to one web-size copy of each photo and each clip converted: the
+    # lightbox picture resized to the same size (its --large-size is the height: the photos
+    # here are 4:3 landscapes) and quality, downloads linked to the originals rather than
+    # copied, clips resized, as many at once as there are cores. It still makes a 120-pixel
+    # square thumbnail and a small picture of each photo (and stills of each clip), which
+    # cannot be turned off; vistrelle-cli makes its overview's thumbnail of each.
+    side_thumbsup() { # folder
         fresh "$work/out-thumbsup"
-        timed thumbsup --input "$photo_dir" --output "$work/out-thumbsup" --log default \
-            --photo-preview resize --photo-download copy --video-preview resize
+        timed thumbsup --input "$1" --output "$work/out-thumbsup" --log default \
+            --photo-preview resize --large-size $((size * 3 / 4)) --photo-quality 85 \
+            --photo-download link --video-preview resize --video-download link \
+            --concurrency "$cores"
     }
-    echo "=== thumbsup"
-    pair_up t side_photos_vistrelle side_thumbsup
+    side_thumbsup_photos() { side_thumbsup "$photo_dir"; }
+    side_thumbsup_clips() { side_thumbsup "$clip_dir"; }
+    if wanted t; then
+        echo "=== thumbsup, photos"
+        pair_up t side_photos_vistrelle side_thumbsup_photos
+    fi
+    if wanted u; then
+        echo "=== thumbsup, clips"
+        pair_up u side_clips_vistrelle side_thumbsup_clips
+    fi
     thumbsup_note=""
 fi
 
@@ -251,21 +268,24 @@ END {
     names["r", "A"] = "second --web-ready run into the same folder"
     names["r", "B"] = "pages-only run over the same photos"
     names["t", "A"] = "vistrelle-cli --web-ready, " photos " photos"
-    names["t", "B"] = "thumbsup"
+    names["t", "B"] = "thumbsup, same photos"
+    names["u", "A"] = "vistrelle-cli --web-ready, " clips " clips"
+    names["u", "B"] = "thumbsup, same clips"
     target["p"] = 1.15; target["v"] = 1.10; target["r"] = 1.30
     print "Machine: " machine ". Photos " width "x" height " JPEG (every tenth HEIC), clips " clip_size " of " seconds " s (half MPEG-4 Part 2 AVI, half HEVC MOV), size " size "; " pairs " alternating pairs per figure, every run from an empty output folder after `sync` (the re-run: from the folder its first run made); the ratio is the median of the pairs'\'' ratios."
     print ""
     print "| figure | median | ratio | target | peak memory |"
     print "|---|---|---|---|---|"
-    split("p v r t", order, " ")
-    for (f = 1; f <= 4; f++) {
+    split("p v r t u", order, " ")
+    for (f = 1; f <= 5; f++) {
         k = order[f]
         if (!((k, "A") in count)) continue
         n = 0; list = ""
         for (p = 1; p <= pairs; p++) if ((k, p) in a && (k, p) in b && b[k, p] > 0) { list = list " " a[k, p] / b[k, p]; n++ }
         r = median(list, n)
-        t = k == "t" ? "at most 0.50x" : "at most " sprintf("%.2f", target[k]) "x"
-        met = k == "t" ? (r <= 0.5) : (r <= target[k])
+        peer = k == "t" || k == "u"
+        t = peer ? "at most 0.50x" : "at most " sprintf("%.2f", target[k]) "x"
+        met = peer ? (r <= 0.5) : (r <= target[k])
         printf "| %s. %s | %s | %.2fx | %s: %s | %.1f MB |\n", k, names[k, "A"], shown(median(times[k, "A"], count[k, "A"])), r, t, met ? "met" : "**missed**", peak[k, "A"] / 1024
         printf "| %s. %s | %s | 1.00x | | %.1f MB |\n", k, names[k, "B"], shown(median(times[k, "B"], count[k, "B"])), peak[k, "B"] / 1024
     }
