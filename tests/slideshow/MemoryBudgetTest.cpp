@@ -1,9 +1,8 @@
 #include "slideshow/MemoryBudget.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -26,13 +25,13 @@ TEST(MemoryBudgetTest, AdmitsAJobWhileTheRunningOnesLeaveRoomOrNoneRuns) {
         bool admitted;
     } cases[] = {
         {1000, 0, 0, 400, true},
-        {1000, 600, 1, 400, true},   // exactly the budget
-        {1000, 600, 1, 401, false},  // one byte over
-        {1000, 0, 0, 5000, true},    // larger than the whole budget, alone
-        {1000, 5000, 1, 1, false},   // beside that one, nothing
-        {1000, 999, 3, 1, true},     //
-        {1000, 1000, 2, 0, true},    // a job that holds nothing
-        {0, 1u << 30, 7, 1u << 30, true}, // no budget
+        {1000, 600, 1, 400, true},                 // exactly the budget
+        {1000, 600, 1, 401, false},                // one byte over
+        {1000, 0, 0, 5000, true},                  // larger than the whole budget, alone
+        {1000, 5000, 1, 1, false},                 // beside that one, nothing
+        {1000, 999, 3, 1, true},                   //
+        {1000, 1000, 2, 0, true},                  // a job that holds nothing
+        {0, 1u << 30, 7, 1u << 30, true},          // no budget
         {UINT64_MAX, UINT64_MAX - 1, 1, 2, false}, // no overflow past the top
     };
     for (const auto& c : cases) {

@@ -13,7 +13,8 @@ TEST(PictureMemoryTest, JpegShrinksOnLoadLeavingAFactorOfTwoToTheResize) {
         {4032, 252, 8},  {4032, 320, 4},  {8064, 320, 8},  {100, 2560, 1}, {4032, 0, 1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(JpegShrinkOnLoad(c.longEdge, c.target), c.shrink) << c.longEdge << " " << c.target;
+        EXPECT_EQ(JpegShrinkOnLoad(c.longEdge, c.target), c.shrink)
+            << c.longEdge << " " << c.target;
     }
 }
 
@@ -28,9 +29,15 @@ TEST(PictureMemoryTest, TheEstimateFollowsWhatEachDecoderHolds) {
     } cases[] = {
         // A phone JPEG decoded at full size for 2560, and with its shrunk copy kept.
         {"12 MP JPEG", {D::Jpeg, 4032, 3024, 3, 1}, 2560, false, 4032ull * 3024 * 3},
-        {"12 MP JPEG, kept", {D::Jpeg, 4032, 3024, 3, 1}, 2560, true,
+        {"12 MP JPEG, kept",
+         {D::Jpeg, 4032, 3024, 3, 1},
+         2560,
+         true,
          4032ull * 3024 * 3 + 2560ull * 1920 * 3},
-        {"portrait, kept", {D::Jpeg, 3024, 4032, 3, 1}, 2560, true,
+        {"portrait, kept",
+         {D::Jpeg, 3024, 4032, 3, 1},
+         2560,
+         true,
          4032ull * 3024 * 3 + 1920ull * 2560 * 3},
         // Shrunk by 2 on load for 1000 pixels.
         {"12 MP JPEG for 1000", {D::Jpeg, 4032, 3024, 3, 1}, 1000, false, 2016ull * 1512 * 3},
@@ -44,7 +51,10 @@ TEST(PictureMemoryTest, TheEstimateFollowsWhatEachDecoderHolds) {
         // HEIC: whole, however small the target.
         {"12 MP HEIC", {D::Heif, 4032, 3024, 3, 1}, 2560, false, 4032ull * 3024 * 6},
         {"12 MP HEIC for 320", {D::Heif, 4032, 3024, 3, 1}, 320, false, 4032ull * 3024 * 6},
-        {"10-bit HEIC with alpha", {D::Heif, 4000, 3000, 4, 2}, 2560, false,
+        {"10-bit HEIC with alpha",
+         {D::Heif, 4000, 3000, 4, 2},
+         2560,
+         false,
          4000ull * 3000 * 2 * 7},
         {"16-bit PNG", {D::Other, 1000, 1000, 4, 2}, 2560, false, 8000000},
         {"100 MP TIFF", {D::Other, 12000, 8400, 3, 1}, 2560, false, 12000ull * 8400 * 3},
