@@ -1,8 +1,8 @@
 // Measures the seam into a 24-megapixel camera picture as a person sees it: each browser runs
 // with its window on an X display of its own (Xvfb), and ffmpeg records that screen while the
 // show moves on by itself from a small red picture to a 6000x4000 JPEG. Each recorded frame's
-// middle is sorted by its colours into the old picture, the new one, bare background, or a
-// mix (a picture partly painted); the figure is the number of bare frames between the last
+// middle is sorted into the old picture (as the recording's first frame), the new one (as its
+// last), bare background, or a mix (a picture partly painted, or two blended); the figure is the number of bare frames between the last
 // frame of the old picture and the first of the new one. It varies from run to run with the
 // machine's load, so it is a measurement, not a test:
 //
@@ -92,36 +92,45 @@ function record(display) {
     };
 }
 
-// 'old' (the red picture), 'bare' (the white background only), 'new', or 'mix'.
-function kind(frame) {
-    let white = 0;
-    let red = 0;
-    const pixels = frame.length / 3;
-    for (let at = 0; at < frame.length; at += 3) {
-        const [r, g, b] = [frame[at], frame[at + 1], frame[at + 2]];
-        if (r > 235 && g > 235 && b > 235) {
-            white++;
-        } else if (r > 150 && g < 90 && b < 90) {
-            red++;
+// How far apart two frames are: the mean difference of their channels, 0 to 255.
+function distance(a, b) {
+    let sum = 0;
+    for (let at = 0; at < a.length; at++) {
+        sum += Math.abs(a[at] - b[at]);
+    }
+    return sum / a.length;
+}
+
+// 'bare' (the white background only), 'old' or 'new' (a frame like the recording's first,
+// the small picture, or its last, the big one settled), or 'mix' (a picture partly painted,
+// or two blended).
+function kinds(frames) {
+    const [first, last] = [frames[0], frames.at(-1)];
+    return frames.map((frame) => {
+        let white = 0;
+        for (let at = 0; at < frame.length; at += 3) {
+            if (frame[at] > 235 && frame[at + 1] > 235 && frame[at + 2] > 235) {
+                white++;
+            }
         }
-    }
-    if (white > 0.98 * pixels) {
-        return 'bare';
-    }
-    if (red > 0.9 * pixels) {
-        return 'old';
-    }
-    return white + red < 0.1 * pixels ? 'new' : 'mix';
+        if (white > 0.98 * (frame.length / 3)) {
+            return 'bare';
+        }
+        if (distance(frame, first) < 12) {
+            return 'old';
+        }
+        return distance(frame, last) < 12 ? 'new' : 'mix';
+    });
 }
 
 // The frames between the old picture's last and the new one's first, by kind.
-function seam(kinds) {
-    const last = kinds.lastIndexOf('old');
-    const first = kinds.indexOf('new', last + 1);
+function seam(sorted) {
+    const last = sorted.lastIndexOf('old');
+    const first = sorted.indexOf('new', last + 1);
     if (last < 0 || first < 0) {
-        throw new Error(`the recording does not hold both pictures: ${kinds.join(' ')}`);
+        throw new Error(`the recording does not hold both pictures: ${sorted.join(' ')}`);
     }
-    const between = kinds.slice(last + 1, first);
+    const between = sorted.slice(last + 1, first);
     return {
         bare: between.filter((k) => k === 'bare').length,
         mix: between.filter((k) => k === 'mix').length,
@@ -163,7 +172,7 @@ async function measure(browser, display, at) {
         await page.waitForLoad((url) => url === at(1), 10_000, 'the big picture');
         await settle(1500);
         const { frames, rate } = await stop();
-        return { ...seam(frames.map(kind)), rate };
+        return { ...seam(kinds(frames)), rate };
     } finally {
         await page.close();
     }
