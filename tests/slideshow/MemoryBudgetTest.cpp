@@ -65,29 +65,37 @@ TEST(MemoryBudgetTest, APictureLargerThanTheBudgetStartsAloneAndHoldsTheRestBack
 TEST(MemoryBudgetTest, JobsGetInInTheOrderTheyAskSoALargeOneIsNotPassed) {
     MemoryBudget budget(1000);
     ASSERT_TRUE(budget.Reserve(600));
-    std::mutex mutex;
-    std::vector<int> order;
-    const auto job = [&](int name, std::uint64_t bytes) {
-        return std::thread([&, name, bytes] {
-            ASSERT_TRUE(budget.Reserve(bytes));
-            {
-                std::lock_guard lock(mutex);
-                order.push_back(name);
-            }
-            budget.Release(bytes);
-        });
-    };
-    std::thread large = job(1, 500); // does not fit beside the 600
+    // The large job does not fit beside the 600; the small one would, but not beside the
+    // large one. What each thread sees is read from the budget itself, so the test does not
+    // depend on which thread the system runs first.
+    std::atomic<bool> letLargeGo{false};
+    std::atomic<bool> smallIn{false};
+    std::thread large([&] {
+        ASSERT_TRUE(budget.Reserve(700));
+        Until([&] { return letLargeGo.load(); });
+        budget.Release(700);
+    });
     Until([&] { return budget.waiting() == 1; });
-    std::thread small = job(2, 100); // would fit, but comes after the large one
+    std::thread small([&] {
+        ASSERT_TRUE(budget.Reserve(400));
+        smallIn = true;
+        budget.Release(400);
+    });
     Until([&] { return budget.waiting() == 2; });
+    // The small one waits behind the large one although it fits beside the 600.
     EXPECT_EQ(budget.running(), 1u);
-    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(budget.held(), 600u);
     budget.Release(600);
+    // The large one gets in first; the small one, which no longer fits, waits for it.
+    Until([&] { return budget.held() == 700 && budget.waiting() == 1; });
+    EXPECT_FALSE(smallIn);
+    EXPECT_EQ(budget.running(), 1u);
+    letLargeGo = true;
     large.join();
     small.join();
-    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(smallIn);
     EXPECT_EQ(budget.held(), 0u);
+    EXPECT_EQ(budget.running(), 0u);
 }
 
 TEST(MemoryBudgetTest, ManyWorkersNeverHoldMoreThanTheBudgetBetweenThem) {
