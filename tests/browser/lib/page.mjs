@@ -1,7 +1,8 @@
-// What the tests do with a tab, the same in every browser: open an address, read the page by
-// running a function in it, click an element as a person would, follow the pages that load
-// one after another, and record what shows that a page misbehaved (a dialog or an uncaught
-// error). Each browser's protocol supplies the few primitives at the end.
+// What the tests do with a tab, the same in every browser: open an address, hear what each
+// page reports of itself, read the page by running a function in it, click an element as a
+// person would, follow the pages that load one after another, and record what shows that a
+// page misbehaved (a dialog or an uncaught error). Each browser's protocol supplies the few
+// primitives at the end.
 
 const waitTimeoutMs = 10_000;
 
@@ -14,7 +15,7 @@ const waitTimeoutMs = 10_000;
 // tells Chromium's tab, not Firefox's: BiDi drops the messages of a page it has seen leave.
 // The observer runs in a world of its own beside the page's script and starts nothing in
 // the page, so the page is watched as it runs by itself: unlike a command the test runs in
-// the page, nothing here can count as a person's gesture. The sound tests in todayPages
+// the page, nothing here can count as a person's gesture. The sound tests in todayClips
 // and the chain in videoChain show it: left alone, a page reports no gesture, and its clip
 // stays muted in every browser.
 export const observerSource = `(send) => {
