@@ -191,6 +191,11 @@ void ReturnFreedBlocksEarly();
 // has just freed a large amount of it. Nothing where the C library has no such call.
 void ReturnFreedMemory();
 
+// How many processors this process may run on: those of its affinity (as `taskset`, a
+// container's CPU set or a cgroup's cpuset leave it) where the system says, else all of them;
+// at least 1.
+std::size_t UsableProcessors();
+
 // Whether `stream` writes to a terminal.
 bool IsTerminal(std::FILE* stream);
 

@@ -23,11 +23,13 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <sched.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
+#include <thread>
 #include <unistd.h>
 
 namespace vistrelle::platform {
@@ -447,6 +449,21 @@ void ReturnFreedMemory() {
 #if defined(__GLIBC__)
     ::malloc_trim(0);
 #endif
+}
+
+std::size_t UsableProcessors() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int count = CPU_COUNT(&set);
+        if (count > 0) {
+            return static_cast<std::size_t>(count);
+        }
+    }
+#endif
+    const unsigned all = std::thread::hardware_concurrency();
+    return all == 0 ? 1 : all;
 }
 
 bool IsTerminal(std::FILE* stream) {

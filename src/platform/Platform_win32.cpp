@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <windows.h>
 #include <winioctl.h>
 
@@ -339,6 +340,20 @@ std::string Utf8FromSystem(std::wstring_view text) {
 void ReturnFreedBlocksEarly() {}
 
 void ReturnFreedMemory() {}
+
+std::size_t UsableProcessors() {
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    if (::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system) && process != 0) {
+        std::size_t count = 0;
+        for (; process != 0; process &= process - 1) {
+            ++count;
+        }
+        return count;
+    }
+    const unsigned all = std::thread::hardware_concurrency();
+    return all == 0 ? 1 : all;
+}
 
 void LetGoOfFilesMadeAhead() {
     // Nothing is made ahead on Windows.

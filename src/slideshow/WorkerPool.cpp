@@ -1,10 +1,11 @@
 #include "slideshow/WorkerPool.h"
 
+#include "platform/Platform.h"
+
 namespace vistrelle {
 
 std::size_t WorkerPool::Cores() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : cores;
+    return platform::UsableProcessors();
 }
 
 WorkerPool::WorkerPool(std::size_t workers) {
