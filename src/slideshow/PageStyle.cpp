@@ -24,6 +24,17 @@ constexpr std::string_view kShared =
     "@media (prefers-reduced-motion:no-preference){.fade{animation-name:fade}}"
     "@keyframes fade{from{opacity:0}}";
 
+// Where the script runs, a move from one page of the show to the next keeps the old page on
+// the screen, fully opaque, until the script sees the new page's picture ready to paint and
+// cuts to it (a view transition used as a hold, not as a cross-fade); the hold's length is the
+// bound for a picture that never gets ready. Opened as files, every page is an origin of its
+// own, and without this Chromium paints the new page's bare background for a frame or three
+// while it decodes a large picture. Without scripts nothing would cut early, so no hold.
+constexpr std::string_view kHold = "@media (scripting:enabled){@view-transition{navigation:auto}}"
+                                   "::view-transition-old(root){animation:hold .4s}"
+                                   "::view-transition-new(root){animation:none;opacity:0}"
+                                   "@keyframes hold{to{opacity:1}}";
+
 // A fitted picture fills the slide, shown whole inside it at its own ratio.
 constexpr std::string_view kFit = ".slide>img{width:100%;height:100%;object-fit:contain}";
 
@@ -41,26 +52,35 @@ constexpr std::array<std::string_view, 8> kVideoSizes = {
     ".slide>video{width:71%;height:71%}",   // 1/2 screen
 };
 
-void Open(std::string& page) {
+void Open(std::string& page, bool hold) {
     page += "<style>";
     page += kShared;
+    if (hold) {
+        page += kHold;
+    }
 }
 
 } // namespace
 
-void AppendPictureStyle(std::string& page, bool fit) {
-    Open(page);
+void AppendPictureStyle(std::string& page, bool fit, bool hold) {
+    Open(page, hold);
     if (fit) {
         page += kFit;
     }
     page += "</style>";
 }
 
-void AppendVideoStyle(std::string& page, int mediaSize) {
-    Open(page);
+void AppendVideoStyle(std::string& page, int mediaSize, bool hold) {
+    Open(page, hold);
     if (mediaSize >= 0 && static_cast<std::size_t>(mediaSize) < kVideoSizes.size()) {
         page += kVideoSizes[static_cast<std::size_t>(mediaSize)];
     }
+    page += "</style>";
+}
+
+void AppendClosingStyle(std::string& page) {
+    page += "<style>";
+    page += kHold;
     page += "</style>";
 }
 

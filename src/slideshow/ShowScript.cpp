@@ -19,6 +19,11 @@ namespace {
 //   A clip that cannot play (an error, or no picture once its data is known) hides its player
 //   and shows the note, which says so or, when the file cannot be read at all, that it was not
 //   found; the note moves on after data-wait as a picture does.
+// - The seam: where the style sheet holds the old page on the screen over a move (a view
+//   transition), the hold ends as soon as this page's picture is decoded (a clip's page and
+//   the closing page at once), or when the person presses a key or a pointer, so that what
+//   they do reaches the page; its promises are caught, as a move into a page that does not
+//   take part rejects them.
 constexpr std::string_view kScript = R"js((function () {
 "use strict";
 var root = document.documentElement;
@@ -179,8 +184,16 @@ document.addEventListener("keydown", function (event) {
   }
   event.preventDefault();
 });
+// A press during the hold (see hold()) lands on the page's root, as the page under it is not
+// painted yet; its click then targets the root too, so the link is found where it was made.
+var pressedInHold = false;
 document.addEventListener("click", function (event) {
-  var link = event.target && event.target.closest ? event.target.closest("a[href]") : null;
+  var target = event.target;
+  if (pressedInHold && (target === root || target === body) && document.elementFromPoint) {
+    target = document.elementFromPoint(event.clientX, event.clientY);
+  }
+  pressedInHold = false;
+  var link = target && target.closest ? target.closest("a[href]") : null;
   if (link && link.href === next && event.button === 0 && !event.ctrlKey && !event.shiftKey &&
       !event.metaKey && !event.altKey) {
     event.preventDefault();
@@ -199,6 +212,35 @@ document.addEventListener("touchend", function (event) {
   touch = null;
   if (Math.abs(dx) >= 50 && Math.abs(dx) > 2 * Math.abs(dy)) go(dx < 0 ? next : prev);
 }, { passive: true });
+
+function settle(shift) {
+  [shift.ready, shift.finished, shift.updateCallbackDone].forEach(function (promise) {
+    if (promise) promise.catch(noop);
+  });
+}
+function hold(shift) {
+  if (!shift || shift.vistrelleHeld) return;
+  shift.vistrelleHeld = true;
+  settle(shift);
+  function cut() {
+    document.removeEventListener("pointerdown", press, true);
+    document.removeEventListener("keydown", cut, true);
+    try { shift.skipTransition(); } catch (e) {}
+  }
+  function press() {
+    pressedInHold = true;
+    cut();
+  }
+  if (!picture || !picture.decode) return cut();
+  document.addEventListener("pointerdown", press, true);
+  document.addEventListener("keydown", cut, true);
+  picture.decode().then(cut, cut);
+}
+window.addEventListener("pagereveal", function (event) { hold(event.viewTransition); });
+window.addEventListener("pageswap", function (event) {
+  if (event.viewTransition) settle(event.viewTransition);
+});
+hold(document.activeViewTransition);
 
 if (ahead && window.Image) {
   var image = new Image();

@@ -152,9 +152,9 @@ std::string TodaySlidePageText(const Slide& slide, SettingsReader& settings) {
         page += "\" as=\"image\">";
     }
     if (video) {
-        AppendVideoStyle(page, read.mediaSize);
+        AppendVideoStyle(page, read.mediaSize, !read.fade);
     } else {
-        AppendPictureStyle(page, !slide.sizeAttributes.empty());
+        AppendPictureStyle(page, !slide.sizeAttributes.empty(), !read.fade);
     }
     AppendScriptAndBody(page);
     page += " bgcolor=\"";
@@ -206,6 +206,7 @@ std::string TodayClosingPageText(const ClosingPage& closing) {
     if (!closing.previousPage.empty()) {
         AppendLink(page, "prev", closing.previousPage);
     }
+    AppendClosingStyle(page);
     AppendScriptAndBody(page);
     AppendPageAttribute(page, "data-first", closing.firstPage);
     AppendPageAttribute(page, "data-last", closing.page);

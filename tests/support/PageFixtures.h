@@ -87,6 +87,13 @@ inline const std::string kTodayStyle =
     "@media (prefers-reduced-motion:no-preference){.fade{animation-name:fade}}"
     "@keyframes fade{from{opacity:0}}";
 
+// What the style sheet of a show without the fade adds, and the closing page's whole sheet.
+inline const std::string kTodayHold =
+    "@media (scripting:enabled){@view-transition{navigation:auto}}"
+    "::view-transition-old(root){animation:hold .4s}"
+    "::view-transition-new(root){animation:none;opacity:0}"
+    "@keyframes hold{to{opacity:1}}";
+
 inline const std::string kTodayScript = "<script src=\"slideshow.js\" defer></script></head>\r\n";
 
 // One slide page of today's format. Numbers are the padded page numbers; texts are as the
@@ -132,9 +139,9 @@ inline std::string TodayPage(const TodaySlide& p, bool video) {
     if (!p.nextMedia.empty()) {
         page += "<link rel=\"prefetch\" href=\"" + p.nextMedia + "\" as=\"image\">";
     }
-    page += kTodayStyle + p.sizeRule + "</style>" + kTodayScript + "<body bgcolor=\"" +
-            p.background + "\" data-first=\"show" + p.first + ".html\" data-last=\"show" +
-            p.closing + ".html\"";
+    page += kTodayStyle + (p.fade.empty() ? kTodayHold : "") + p.sizeRule + "</style>" +
+            kTodayScript + "<body bgcolor=\"" + p.background + "\" data-first=\"show" + p.first +
+            ".html\" data-last=\"show" + p.closing + ".html\"";
     if (!p.wait.empty()) {
         page += " data-wait=\"" + p.wait + "\"";
     }
@@ -176,7 +183,8 @@ inline std::string TodayClosingPage(const std::string& own, const std::string& f
     if (!previous.empty()) {
         page += "<link rel=\"prev\" href=\"show" + previous + ".html\">";
     }
-    page += kTodayScript + "<body data-first=\"show" + first + ".html\" data-last=\"show" + own +
+    page += "<style>" + kTodayHold + "</style>" + kTodayScript + "<body data-first=\"show" + first +
+            ".html\" data-last=\"show" + own +
             ".html\"><p>You have reached the end of the slideshow.</p>";
     if (!previous.empty()) {
         page += "<p><a href=\"show" + first + ".html\">Start again</a></p>";
