@@ -1,6 +1,9 @@
 // Today's pages in what only Chromium's protocol offers the tests: scripts switched off (the
-// pictures still move on to the closing page, and each is still the next page's link).
+// pictures still move on to the closing page, and each is still the next page's link); and
+// the hold over a move (a cross-document view transition, which only Chromium has).
 import assert from 'node:assert/strict';
+import { readFileSync, writeFileSync } from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
 import { test } from 'node:test';
 import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
@@ -49,6 +52,86 @@ inEachBrowser((session) => {
                     'every picture shown, and no script of the page ran');
                 assert.deepEqual(incidents, []);
             } finally {
+                await page.close();
+                temp.remove();
+            }
+        });
+    }
+
+    // Over a move the pages hold the old one on the screen until the new page's picture is
+    // decoded. Here the hold written in the pages is lengthened to a minute, so that only the
+    // script can end it within the test, and the show is served with the second picture's
+    // second half held back (once the first page, which fetches it ahead, has loaded), so that
+    // the hold lasts as long as the test needs.
+    const holds = [
+        { what: 'ends once the picture has come', click: false },
+        { what: 'lets a click on the picture move on', click: true },
+    ];
+    for (const c of holds) {
+        test(`the hold into a picture still on its way ${c.what}`, async () => {
+            const temp = tempFolder('hold');
+            const source = path.join(temp.folder, 'source');
+            const output = path.join(temp.folder, 'out');
+            const { page, incidents } = await watchedPage(session.browser);
+            const types = { '.html': 'text/html', '.js': 'text/javascript', '.png': 'image/png' };
+            let holding = false;
+            const held = [];
+            const server = http.createServer((request, response) => {
+                const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).slice(1);
+                let bytes;
+                try {
+                    bytes = readFileSync(path.join(output, name));
+                } catch {
+                    response.writeHead(404);
+                    response.end();
+                    return;
+                }
+                response.writeHead(200, { 'content-type': types[path.extname(name)] ?? 'text/plain',
+                    'cache-control': 'no-store' });
+                if (name !== 'b.png' || !holding) {
+                    response.end(bytes);
+                    return;
+                }
+                const half = bytes.length >> 1;
+                response.write(bytes.subarray(0, half));
+                held.push(() => response.end(bytes.subarray(half)));
+            });
+            try {
+                writeTree(source, ['a.png', 'b.png', 'c.png'].map((n, k) => [n, png(40 + k, 30)]));
+                buildSlideshow(source, output, ['--copy', '--no-auto-move', '--no-transition']);
+                for (const k of [1, 2, 3]) {
+                    const file = path.join(output, `show${k}.html`);
+                    const text = readFileSync(file, 'latin1');
+                    assert.ok(text.includes('animation:hold .4s'), `show${k}.html holds the move`);
+                    writeFileSync(file, text.replace('animation:hold .4s', 'animation:hold 60s'),
+                        'latin1');
+                }
+                const address = await new Promise((resolve) => server.listen(0, '127.0.0.1',
+                    () => resolve(`http://127.0.0.1:${server.address().port}/`)));
+                const at = (k) => `${address}show${k}.html`;
+                await page.goto(at(0));
+                await new Promise((resolve) => setTimeout(resolve, 500));
+                holding = true;
+                await page.mouseClick(400, 300);
+                await page.waitFor((url) => location.href === url && !!document.activeViewTransition,
+                    at(1), 10_000, 'the move into the late picture held');
+                if (c.click) {
+                    const next = page.waitForLoad((url) => url === at(2), 10_000, 'the page after');
+                    await page.mouseClick(400, 300);
+                    await next;
+                } else {
+                    await new Promise((resolve) => setTimeout(resolve, 1000));
+                    assert.equal(await page.evaluate(() => !!document.activeViewTransition), true,
+                        'the hold ended before the picture came');
+                    held.forEach((end) => end());
+                    await page.waitFor(() => !document.activeViewTransition &&
+                        document.querySelector('.slide > img').complete, null, 10_000,
+                        'the hold over once the picture came');
+                }
+                assert.deepEqual(incidents, []);
+            } finally {
+                server.closeAllConnections();
+                await new Promise((done) => server.close(done));
                 await page.close();
                 temp.remove();
             }
