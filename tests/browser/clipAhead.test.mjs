@@ -4,57 +4,13 @@
 // move on by itself (the clip shown first is long enough not to end), so whatever the server
 // sees is asked for by the first page.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import { test } from 'node:test';
 import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
 import { clip } from './lib/clips.mjs';
 import { png } from './lib/images.mjs';
+import { serveFolder } from './lib/server.mjs';
 import { buildSlideshow, tempFolder, writeTree } from './lib/slideshow.mjs';
-
-// Serves `folder`, with byte ranges as a media player asks for them; `requests` lists the
-// names asked for, in order.
-function serve(folder) {
-    const types = { '.html': 'text/html', '.js': 'text/javascript', '.png': 'image/png',
-        '.mp4': 'video/mp4', '.webm': 'video/webm' };
-    const requests = [];
-    const server = http.createServer((request, response) => {
-        const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).slice(1);
-        requests.push(name);
-        let bytes;
-        try {
-            bytes = readFileSync(path.join(folder, name));
-        } catch {
-            response.writeHead(404);
-            response.end();
-            return;
-        }
-        const headers = { 'content-type': types[path.extname(name)] ?? 'application/octet-stream',
-            'accept-ranges': 'bytes' };
-        const range = /^bytes=(\d+)-(\d*)$/.exec(request.headers.range ?? '');
-        if (range) {
-            const from = Number(range[1]);
-            const to = range[2] ? Math.min(Number(range[2]), bytes.length - 1) : bytes.length - 1;
-            response.writeHead(206, { ...headers, 'content-range': `bytes ${from}-${to}/${bytes.length}` });
-            response.end(bytes.subarray(from, to + 1));
-            return;
-        }
-        response.writeHead(200, headers);
-        response.end(bytes);
-    });
-    server.on('connection', (socket) => socket.on('error', () => {}));
-    return new Promise((resolve) => {
-        server.listen(0, '127.0.0.1', () => resolve({
-            address: `http://127.0.0.1:${server.address().port}/`,
-            requests,
-            stop: () => new Promise((done) => {
-                server.closeAllConnections();
-                server.close(done);
-            }),
-        }));
-    });
-}
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -89,7 +45,7 @@ inEachBrowser((session) => {
             writeTree(source, c.files.map((name) => [name, bytesOf(name)]));
             buildSlideshow(source, output, ['--modern-formats', '--copy', '--no-auto-move',
                 '--no-transition']);
-            const server = await serve(output);
+            const server = await serveFolder(output);
             try {
                 await page.goto(`${server.address}show0.html`);
                 const clips = c.files.filter((name) => !name.endsWith('.png'));

@@ -12,10 +12,10 @@
 // "http" serves the show from 127.0.0.1 instead of opening its files.
 import { spawn, spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import { launch } from './lib/browsers.mjs';
 import { gif } from './lib/images.mjs';
+import { serveFolder } from './lib/server.mjs';
 import { buildSlideshow, pageUrl, tempFolder, writeTree } from './lib/slideshow.mjs';
 
 const screen = { width: 1280, height: 800 };
@@ -138,27 +138,6 @@ function seam(sorted) {
     };
 }
 
-function serve(folder) {
-    const types = { '.html': 'text/html', '.js': 'text/javascript', '.gif': 'image/gif',
-        '.jpg': 'image/jpeg' };
-    const server = http.createServer((request, response) => {
-        const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).slice(1);
-        try {
-            const bytes = readFileSync(path.join(folder, name));
-            response.writeHead(200, { 'content-type': types[path.extname(name)] ?? 'application/octet-stream' });
-            response.end(bytes);
-        } catch {
-            response.writeHead(404);
-            response.end();
-        }
-    });
-    return new Promise((resolve) => {
-        server.listen(0, '127.0.0.1', () => resolve({
-            address: `http://127.0.0.1:${server.address().port}/`,
-            stop: () => new Promise((done) => server.close(done)),
-        }));
-    });
-}
 
 const settle = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -193,7 +172,7 @@ try {
     buildSlideshow(source, output, ['--auto-move', '2', '--no-transition', '--copy']);
     let at = (k) => pageUrl(output, k, 1);
     if (served) {
-        server = await serve(output);
+        server = await serveFolder(output);
         at = (k) => `${server.address}show${k}.html`;
     }
     for (const label of labels) {

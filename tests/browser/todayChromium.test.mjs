@@ -3,11 +3,11 @@
 // the hold over a move (a cross-document view transition, which only Chromium has).
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import { test } from 'node:test';
 import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
 import { png } from './lib/images.mjs';
+import { serveFolder } from './lib/server.mjs';
 import { buildSlideshow, pageUrl, tempFolder, writeTree } from './lib/slideshow.mjs';
 import { watchToTheEnd } from './lib/walk.mjs';
 
@@ -73,28 +73,21 @@ inEachBrowser((session) => {
             const source = path.join(temp.folder, 'source');
             const output = path.join(temp.folder, 'out');
             const { page, incidents } = await watchedPage(session.browser);
-            const types = { '.html': 'text/html', '.js': 'text/javascript', '.png': 'image/png' };
             let holding = false;
             const held = [];
-            const server = http.createServer((request, response) => {
-                const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).slice(1);
-                let bytes;
-                try {
-                    bytes = readFileSync(path.join(output, name));
-                } catch {
-                    response.writeHead(404);
-                    response.end();
-                    return;
-                }
-                response.writeHead(200, { 'content-type': types[path.extname(name)] ?? 'text/plain',
-                    'cache-control': 'no-store' });
-                if (name !== 'b.png' || !holding) {
-                    response.end(bytes);
-                    return;
-                }
-                const half = bytes.length >> 1;
-                response.write(bytes.subarray(0, half));
-                held.push(() => response.end(bytes.subarray(half)));
+            const server = await serveFolder(output, {
+                headers: { 'cache-control': 'no-store' },
+                // While the test holds it, the next picture's second half waits for the test.
+                respond: (name, bytes, response, head) => {
+                    if (name !== 'b.png' || !holding) {
+                        return false;
+                    }
+                    const half = bytes.length >> 1;
+                    response.writeHead(200, head);
+                    response.write(bytes.subarray(0, half));
+                    held.push(() => response.end(bytes.subarray(half)));
+                    return true;
+                },
             });
             try {
                 writeTree(source, ['a.png', 'b.png', 'c.png'].map((n, k) => [n, png(40 + k, 30)]));
@@ -106,9 +99,7 @@ inEachBrowser((session) => {
                     writeFileSync(file, text.replace('animation:hold .4s', 'animation:hold 60s'),
                         'latin1');
                 }
-                const address = await new Promise((resolve) => server.listen(0, '127.0.0.1',
-                    () => resolve(`http://127.0.0.1:${server.address().port}/`)));
-                const at = (k) => `${address}show${k}.html`;
+                const at = (k) => `${server.address}show${k}.html`;
                 await page.goto(at(0));
                 await new Promise((resolve) => setTimeout(resolve, 500));
                 holding = true;
@@ -130,8 +121,7 @@ inEachBrowser((session) => {
                 }
                 assert.deepEqual(incidents, []);
             } finally {
-                server.closeAllConnections();
-                await new Promise((done) => server.close(done));
+                await server.stop();
                 await page.close();
                 temp.remove();
             }

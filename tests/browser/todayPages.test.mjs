@@ -6,38 +6,15 @@
 // nothing is run in the page while it moves on or plays; the moves are the browser's own page
 // loads. A picture stays one second.
 import assert from 'node:assert/strict';
-import { readFileSync, renameSync, rmSync } from 'node:fs';
-import http from 'node:http';
+import { renameSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
 import { clip } from './lib/clips.mjs';
 import { jpeg, png } from './lib/images.mjs';
+import { serveFolder } from './lib/server.mjs';
 import { buildSlideshow, pageUrl, tempFolder, writeTree } from './lib/slideshow.mjs';
 import { watchToTheEnd } from './lib/walk.mjs';
-
-// A static web server of `folder` on 127.0.0.1; resolves with its address and a stop function.
-function serve(folder) {
-    const types = { '.html': 'text/html', '.js': 'text/javascript', '.png': 'image/png',
-        '.jpg': 'image/jpeg', '.mp4': 'video/mp4' };
-    const server = http.createServer((request, response) => {
-        const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).slice(1);
-        try {
-            const bytes = readFileSync(path.join(folder, name));
-            response.writeHead(200, { 'content-type': types[path.extname(name)] ?? 'application/octet-stream' });
-            response.end(bytes);
-        } catch {
-            response.writeHead(404);
-            response.end();
-        }
-    });
-    return new Promise((resolve) => {
-        server.listen(0, '127.0.0.1', () => resolve({
-            address: `http://127.0.0.1:${server.address().port}/`,
-            stop: () => new Promise((done) => server.close(done)),
-        }));
-    });
-}
 
 inEachBrowser((session) => {
     test('keys move through the show, Space pauses it, Back returns and stays', async () => {
@@ -263,7 +240,7 @@ inEachBrowser((session) => {
                 assert.deepEqual([...clipStates], ['muted'], 'the clip plays (muted, unattended)');
             };
             await checkEveryPage(pageUrl(stick, 0, 1), (k) => pageUrl(stick, k, 1));
-            const server = await serve(stick);
+            const server = await serveFolder(stick);
             try {
                 await checkEveryPage(`${server.address}show0.html`, (k) => `${server.address}show${k}.html`);
             } finally {
