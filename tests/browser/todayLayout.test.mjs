@@ -25,19 +25,22 @@ const fits = [
 // A camera's landscape shape, a portrait one, and a picture smaller than any window.
 const shapes = [['a wide.png', 1500, 1000], ['b tall.png', 1000, 1500], ['c small.png', 60, 40]];
 
-// Where the picture and the caption are, in CSS pixels, and the room the page has.
+// Where the slide's picture or clip and the caption are, in CSS pixels, its own size, and the
+// room the page has.
 function layoutOf(page) {
     return page.evaluate(() => {
-        const img = document.querySelector('.slide > img');
+        const media = document.querySelector('.slide > img, .slide > video');
+        const clip = media.tagName === 'VIDEO';
         const rect = (element) => {
             const r = element.getBoundingClientRect();
             return { x: r.x, y: r.y, width: r.width, height: r.height, bottom: r.bottom, right: r.right };
         };
         return {
-            loaded: img.complete && img.naturalWidth > 0,
-            natural: { width: img.naturalWidth, height: img.naturalHeight },
-            box: rect(img),
-            objectFit: getComputedStyle(img).objectFit,
+            loaded: clip ? media.videoWidth > 0 : media.complete && media.naturalWidth > 0,
+            natural: clip ? { width: media.videoWidth, height: media.videoHeight }
+                : { width: media.naturalWidth, height: media.naturalHeight },
+            box: rect(media),
+            objectFit: getComputedStyle(media).objectFit,
             area: rect(document.querySelector('.slide')),
             caption: rect(document.querySelector('.name')),
             window: { width: innerWidth, height: innerHeight },
@@ -92,28 +95,6 @@ const mediaSizes = [
 ];
 // A clip of a camera's 16:9 shape, larger than the phone's window and smaller than the others.
 const clipSize = { width: 640, height: 360 };
-
-function clipLayoutOf(page) {
-    return page.evaluate(() => {
-        const video = document.querySelector('.slide > video');
-        const rect = (element) => {
-            const r = element.getBoundingClientRect();
-            return { x: r.x, y: r.y, width: r.width, height: r.height, bottom: r.bottom, right: r.right };
-        };
-        return {
-            natural: { width: video.videoWidth, height: video.videoHeight },
-            box: rect(video),
-            objectFit: getComputedStyle(video).objectFit,
-            area: rect(document.querySelector('.slide')),
-            caption: rect(document.querySelector('.name')),
-            window: { width: innerWidth, height: innerHeight },
-            scroll: {
-                width: document.documentElement.scrollWidth,
-                height: document.documentElement.scrollHeight,
-            },
-        };
-    });
-}
 
 function checkClipLayout(l, size, where) {
     const near = (a, b, what) => assert.ok(Math.abs(a - b) <= 1.5, `${where}: ${what} ${a} vs ${b}`);
@@ -185,7 +166,7 @@ inEachBrowser((session) => {
                         const started = await page.waitForState((s) => s.url === first && s.clip, 8000,
                             'the clip to start');
                         assert.equal(started.clip, 'muted', `${size.what}, ${viewport.what}: it plays`);
-                        checkClipLayout(await clipLayoutOf(page), size, `${size.what}, ${viewport.what}`);
+                        checkClipLayout(await layoutOf(page), size, `${size.what}, ${viewport.what}`);
                         assert.deepEqual(incidents, []);
                     } finally {
                         await page.close();

@@ -121,32 +121,25 @@ class FirefoxPage extends BrowserPage {
         return answer.result.value;
     }
 
+    // One input source's actions, performed in the tab: a pointer of `pointerType` or, with
+    // no type, the keyboard.
+    #perform(id, actions, pointerType) {
+        const source = pointerType
+            ? { type: 'pointer', id, parameters: { pointerType }, actions }
+            : { type: 'key', id, actions };
+        return this.#send('input.performActions', { context: this.#context, actions: [source] });
+    }
+
     async mouseClick(x, y) {
-        await this.#send('input.performActions', {
-            context: this.#context,
-            actions: [{
-                type: 'pointer',
-                id: 'mouse',
-                parameters: { pointerType: 'mouse' },
-                actions: [
-                    { type: 'pointerMove', x, y, origin: 'viewport' },
-                    { type: 'pointerDown', button: 0 },
-                    { type: 'pointerUp', button: 0 },
-                ],
-            }],
-        });
+        await this.#perform('mouse', [
+            { type: 'pointerMove', x, y, origin: 'viewport' },
+            { type: 'pointerDown', button: 0 },
+            { type: 'pointerUp', button: 0 },
+        ], 'mouse');
     }
 
     async mouseMove(x, y) {
-        await this.#send('input.performActions', {
-            context: this.#context,
-            actions: [{
-                type: 'pointer',
-                id: 'mouse',
-                parameters: { pointerType: 'mouse' },
-                actions: [{ type: 'pointerMove', x, y, origin: 'viewport' }],
-            }],
-        });
+        await this.#perform('mouse', [{ type: 'pointerMove', x, y, origin: 'viewport' }], 'mouse');
     }
 
     async pressKey(key) {
@@ -154,14 +147,7 @@ class FirefoxPage extends BrowserPage {
         if (!value) {
             throw new Error(`no WebDriver key known for ${key}`);
         }
-        await this.#send('input.performActions', {
-            context: this.#context,
-            actions: [{
-                type: 'key',
-                id: 'keyboard',
-                actions: [{ type: 'keyDown', value }, { type: 'keyUp', value }],
-            }],
-        });
+        await this.#perform('keyboard', [{ type: 'keyDown', value }, { type: 'keyUp', value }]);
     }
 
     // A finger drawn from one point to another, as a swipe.
@@ -170,20 +156,12 @@ class FirefoxPage extends BrowserPage {
             x: Math.round(from.x + ((to.x - from.x) * k) / 5),
             y: Math.round(from.y + ((to.y - from.y) * k) / 5),
         });
-        await this.#send('input.performActions', {
-            context: this.#context,
-            actions: [{
-                type: 'pointer',
-                id: 'finger',
-                parameters: { pointerType: 'touch' },
-                actions: [
-                    { type: 'pointerMove', ...at(0), origin: 'viewport' },
-                    { type: 'pointerDown', button: 0 },
-                    ...[1, 2, 3, 4, 5].map((k) => ({ type: 'pointerMove', ...at(k), origin: 'viewport', duration: 16 })),
-                    { type: 'pointerUp', button: 0 },
-                ],
-            }],
-        });
+        await this.#perform('finger', [
+            { type: 'pointerMove', ...at(0), origin: 'viewport' },
+            { type: 'pointerDown', button: 0 },
+            ...[1, 2, 3, 4, 5].map((k) => ({ type: 'pointerMove', ...at(k), origin: 'viewport', duration: 16 })),
+            { type: 'pointerUp', button: 0 },
+        ], 'touch');
     }
 
     // The browser's own Back, to the entry before the current one.
