@@ -8,14 +8,17 @@ import { closingText } from './lib/checks.mjs';
 import { pictures, treeOf } from './lib/fixtures.mjs';
 import { buildSlideshow, pageUrl, tempFolder, writeTree } from './lib/slideshow.mjs';
 import { followSwitches } from './lib/virtualTime.mjs';
-import { closingTitle, pageState } from './lib/walk.mjs';
+import { closingTitle, pageState, watchToTheEnd } from './lib/walk.mjs';
 
 const twelvePictures = Array.from({ length: 12 }, (_, k) => `picture ${k}.png`);
 
 // Each case: the media files, the --auto-move text, the virtual time each page is given, and
 // how many pages the browser shows before it stays (counted from show0). A minute's switch
 // takes no real time on virtual time, and leaves no chance for the real clock to fire it
-// before virtual time takes over.
+// before virtual time takes over. Today's pages are followed in real time instead: their
+// script moves on once the next picture is decoded, work off the page's own thread that
+// virtual time does not wait for, so on a loaded machine it could run the budget out while
+// a decode was still under way.
 const cases = [
     {
         what: 'switches through every slide to the closing page',
@@ -29,10 +32,8 @@ const cases = [
     {
         what: "of today's pages, driven by their script, reaches the closing page",
         files: twelvePictures,
-        autoMove: '60',
-        // Twelve minutes of switches: a budget that covers them all, so a loaded machine that
-        // lets virtual time run ahead while a page loads cannot end the walk early.
-        budgetMs: 900_000,
+        autoMove: '1',
+        realTime: true,
         pagesShown: 13,
         lastTitle: closingTitle,
     },
@@ -76,8 +77,10 @@ inEachBrowser((session) => {
                     ['--auto-move', c.autoMove, ...(c.classic ? ['--classic-pages'] : [])]);
 
                 const width = String(c.files.length).length;
-                const visited = await followSwitches(
-                    page, pageUrl(output, 0, width), c.budgetMs, c.files.length + 2);
+                const visited = c.realTime
+                    ? await watchToTheEnd(page, pageUrl(output, 0, width), c.files.length + 1, 60_000)
+                    : await followSwitches(page, pageUrl(output, 0, width), c.budgetMs,
+                        c.files.length + 2);
                 const expected = Array.from({ length: c.pagesShown }, (_, k) =>
                     pageUrl(output, k, width));
                 assert.deepEqual(visited, expected);

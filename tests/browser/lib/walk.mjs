@@ -56,13 +56,13 @@ export async function clickThrough(page, startUrl, limit) {
     return states;
 }
 
-// Follows the show from `first` to its closing page as it moves on by itself; every picture
-// page must have shown its picture by its load event.
-export async function watchToTheEnd(page, first, pages) {
+// Follows the show from `first` to its closing page as it moves on by itself, within
+// `timeoutMs`; every picture page must have shown its picture by its load event.
+export async function watchToTheEnd(page, first, pages, timeoutMs = 15_000) {
     const loads = [];
     const remove = page.onLoad((url) => loads.push(url));
     try {
-        const closing = page.waitForLoad((url) => url.endsWith(`show${pages - 1}.html`), 15_000,
+        const closing = page.waitForLoad((url) => url.endsWith(`show${pages - 1}.html`), timeoutMs,
             'the closing page');
         await page.goto(first);
         await closing;
