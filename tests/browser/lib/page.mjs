@@ -56,6 +56,25 @@ export const observerSource = `(send) => {
     }, true);
 }`;
 
+// Resolves with the first value that `subscribe`'s listener hears and `accept` takes, within
+// `timeoutMs`; else fails with the text `failure()` gives then. `subscribe(listener)` returns
+// the function that removes the listener.
+function firstHeard(subscribe, accept, timeoutMs, failure) {
+    return new Promise((resolve, reject) => {
+        const timer = setTimeout(() => {
+            remove();
+            reject(new Error(failure()));
+        }, timeoutMs);
+        const remove = subscribe((value) => {
+            if (accept(value)) {
+                clearTimeout(timer);
+                remove();
+                resolve(value);
+            }
+        });
+    });
+}
+
 export class BrowserPage {
     // Dialogs (dismissed) and uncaught errors of the pages shown in this tab.
     incidents = [];
@@ -79,19 +98,8 @@ export class BrowserPage {
     // Resolves with the address of the next page to finish loading that `accept(url)` takes,
     // within `timeoutMs`.
     waitForLoad(accept, timeoutMs = waitTimeoutMs, what = 'the next page') {
-        return new Promise((resolve, reject) => {
-            const timer = setTimeout(() => {
-                remove();
-                reject(new Error(`${what} did not load within ${timeoutMs} ms (at ${this.url})`));
-            }, timeoutMs);
-            const remove = this.onLoad((url) => {
-                if (accept(url)) {
-                    clearTimeout(timer);
-                    remove();
-                    resolve(url);
-                }
-            });
-        });
+        return firstHeard((listener) => this.onLoad(listener), accept, timeoutMs,
+            () => `${what} did not load within ${timeoutMs} ms (at ${this.url})`);
     }
 
     // `listener(state)` is told of every change of what the page shown reports of itself,
@@ -114,20 +122,9 @@ export class BrowserPage {
         if (this.#lastState && accept(this.#lastState)) {
             return Promise.resolve(this.#lastState);
         }
-        return new Promise((resolve, reject) => {
-            const timer = setTimeout(() => {
-                remove();
-                reject(new Error(`${what} not reported within ${timeoutMs} ms ` +
-                    `(last: ${JSON.stringify(this.#lastState)})`));
-            }, timeoutMs);
-            const remove = this.onState((state) => {
-                if (accept(state)) {
-                    clearTimeout(timer);
-                    remove();
-                    resolve(state);
-                }
-            });
-        });
+        return firstHeard((listener) => this.onState(listener), accept, timeoutMs,
+            () => `${what} not reported within ${timeoutMs} ms ` +
+                `(last: ${JSON.stringify(this.#lastState)})`);
     }
 
     // Every state reported and every page loaded in the next `ms`, for the checks that the
