@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -415,22 +416,32 @@ std::vector<int> Children() {
 TEST(WebReadyTest, AStopInTheMiddleEndsTheConversionAndLeavesNothingPartial) {
     NEEDS_CLIPS();
     WebReadyRun run;
-    // Long enough that it is still converting when the stop comes.
+    // Long enough that it is still converting when the stop comes, on a fast machine too: the
+    // stop is asked for as soon as ffmpeg has begun writing, a tenth of a second later at most.
     ASSERT_TRUE(Tool({"ffmpeg", "-v", "error", "-f", "lavfi", "-i",
-                      "testsrc=size=640x480:rate=25:duration=30", "-c:v", "mpeg4", "-q:v", "20",
+                      "testsrc=size=640x480:rate=25:duration=90", "-c:v", "mpeg4", "-q:v", "20",
                       "file:" + run.src("long.avi")}));
     bool sawChild = false;
+    bool sawPartial = false;
     run.yield.onProgress = [&](const RunProgress& progress) {
         if (progress.converting == 0) {
             return true;
         }
         sawChild = sawChild || !Children().empty();
-        // Some reports after it began, so that ffmpeg is well under way.
-        return run.yield.progresses.size() < 8;
+        for (const auto& name : ListFolder(run.dir / "out/web-ready")) {
+            std::error_code error;
+            const std::string path = run.made(name);
+            if (std::filesystem::is_regular_file(path, error) &&
+                std::filesystem::file_size(path, error) > 0 && name != ".vistrelle-web-ready") {
+                sawPartial = true;
+            }
+        }
+        return !(sawChild && sawPartial);
     };
     const RunResult result = run.Run(2560);
     EXPECT_FALSE(result.completed);
     EXPECT_TRUE(sawChild);
+    EXPECT_TRUE(sawPartial);
     EXPECT_TRUE(Children().empty());
     // Nothing of the clip under any name, and no page: the stop came before the first slide.
     for (const auto& name : ListFolder(run.dir / "out/web-ready")) {
