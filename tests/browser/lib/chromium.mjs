@@ -31,6 +31,8 @@ class ChromiumPage extends BrowserPage {
     #contextId;
     #stopListening;
     #eventListeners = new Set();
+    // The loader of every document of the main frame that has finished loading.
+    #loadedLoaders = new Set();
 
     constructor(connection, sessionId, contextId) {
         super();
@@ -38,13 +40,16 @@ class ChromiumPage extends BrowserPage {
         this.#sessionId = sessionId;
         this.#contextId = contextId;
         let mainFrameUrl = null;
+        let mainFrameLoader = null;
         this.#stopListening = connection.listen((method, params, sessionId) => {
             if (sessionId !== this.#sessionId) {
                 return;
             }
             if (method === 'Page.frameNavigated' && !params.frame.parentId) {
                 mainFrameUrl = params.frame.url;
+                mainFrameLoader = params.frame.loaderId;
             } else if (method === 'Page.loadEventFired') {
+                this.#loadedLoaders.add(mainFrameLoader);
                 this.loaded(mainFrameUrl);
             } else if (method === 'Page.javascriptDialogOpening') {
                 this.incidents.push(`dialog: ${params.message}`);
@@ -83,14 +88,20 @@ class ChromiumPage extends BrowserPage {
         return () => this.#eventListeners.delete(listener);
     }
 
+    // Waits for the load of the document that this navigation makes, by its loader: the tab's
+    // first about:blank may still report its own load after the navigation has begun.
     async goto(url) {
-        const loaded = this.waitForLoad(() => true, 30_000, url);
         const result = await this.send('Page.navigate', { url });
         if (result.errorText) {
-            loaded.catch(() => {});
             throw new Error(`${url}: ${result.errorText}`);
         }
-        await loaded;
+        if (!result.loaderId) {
+            return; // a move within the document shown: nothing loads
+        }
+        const done = () => this.#loadedLoaders.has(result.loaderId);
+        if (!done()) {
+            await this.waitForLoad(done, 30_000, url);
+        }
     }
 
     async evaluateToString(expression) {
@@ -204,7 +215,6 @@ export class Chromium {
         return Chromium.label;
     }
 
-    // `mobile` lays the page out as a phone does, honouring its viewport tag.
     // `mobile` lays the page out as a phone does, with a touch screen and `scale` device
     // pixels to the CSS pixel.
     async newPage({ width, height, mobile = false, scale = 1 }) {

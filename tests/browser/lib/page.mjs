@@ -80,6 +80,8 @@ export class BrowserPage {
     incidents = [];
     #loadListeners = new Set();
     #lastLoaded = null;
+    // The last few pages loaded, oldest first, for a failure to tell how it came there.
+    #recentLoads = [];
     #stateListeners = new Set();
     #lastState = null;
 
@@ -99,7 +101,8 @@ export class BrowserPage {
     // within `timeoutMs`.
     waitForLoad(accept, timeoutMs = waitTimeoutMs, what = 'the next page') {
         return firstHeard((listener) => this.onLoad(listener), accept, timeoutMs,
-            () => `${what} did not load within ${timeoutMs} ms (at ${this.url})`);
+            () => `${what} did not load within ${timeoutMs} ms (at ${this.url}; ` +
+                `loaded last: ${this.#recentLoads.join(', ') || 'nothing'})`);
     }
 
     // `listener(state)` is told of every change of what the page shown reports of itself,
@@ -197,6 +200,7 @@ export class BrowserPage {
     // For the protocol classes: a page finished loading.
     loaded(url) {
         this.#lastLoaded = url;
+        this.#recentLoads = [...this.#recentLoads.slice(-4), url];
         for (const listener of [...this.#loadListeners]) {
             listener(url);
         }
