@@ -1,4 +1,5 @@
 #include "platform/Platform.h"
+#include "slideshow/ShowScript.h"
 #include "support/Portability.h"
 #include "support/RunFixture.h"
 #include "support/ScratchFileSystem.h"
@@ -92,11 +93,14 @@ TEST(FolderClaimTest, LeftoversOfKilledRunsGoAndNothingElse) {
     for (const auto& name : kept) {
         run.dir.Write("out/" + name, "the user's");
     }
-    // Copies whose bytes another file holds, and pages, which the run writes again.
+    // Copies whose bytes another file holds, and pages and a half-written show script, which
+    // the run writes again.
     run.dir.Write("out/b.jpg", std::string(100000, 'p'));
     run.dir.Write("out/.vistrelle-0000abcd-00000001.tmp", std::string(100000, 'p'));
     run.dir.Write("out/.vistrelle-ffffffff-0a0b0c0d.tmp", "<html><head><meta http-equiv");
     run.dir.Write("out/.vistrelle-ffffffff-0a0b0c0e.tmp", "");
+    run.dir.Write("out/.vistrelle-ffffffff-0a0b0c0f.tmp",
+                  std::string(ShowScriptText().substr(0, ShowScriptText().size() / 2)));
     run.Run();
     std::vector<std::string> expected = kept;
     expected.push_back("b.jpg");

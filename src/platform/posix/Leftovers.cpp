@@ -63,8 +63,9 @@ bool SameBytes(int folder, const std::string& a, const std::string& b) {
     return same;
 }
 
-// Whether the file starts as a page does (both page formats start with their html element).
-bool HoldsPage(int folder, const std::string& name) {
+// Whether the file starts as a page does (both page formats start with their html element)
+// or as the show's script does, which a run writes again.
+bool HoldsRunText(int folder, const std::string& name) {
     const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return false;
@@ -77,11 +78,12 @@ bool HoldsPage(int folder, const std::string& name) {
     }
     const std::string head =
         FoldedAscii(std::string_view(start.data(), static_cast<std::size_t>(got)));
-    return head.starts_with("<html") || head.starts_with("<!doctype html");
+    return head.starts_with("<html") || head.starts_with("<!doctype html") ||
+           head.starts_with("(function () {");
 }
 
 bool Expendable(int folder, const Entry& leftover, const std::vector<Entry>& files) {
-    if (leftover.size == 0 || HoldsPage(folder, leftover.name)) {
+    if (leftover.size == 0 || HoldsRunText(folder, leftover.name)) {
         return true;
     }
     for (const auto& file : files) {
