@@ -200,6 +200,9 @@ document.addEventListener("click", function (event) {
     go(next);
   }
 });
+// A sideways swipe is the show's own move, so the browser must not also take it for Back or
+// Forward (Chromium's swipe navigation), which would leave the slide the swipe moved to.
+root.style.overscrollBehaviorX = "none";
 var touch = null;
 document.addEventListener("touchstart", function (event) {
   touch = event.touches.length === 1 ?

@@ -6,9 +6,10 @@
 // nothing is run in the page while it moves on or plays; the moves are the browser's own page
 // loads. A picture stays one second.
 import assert from 'node:assert/strict';
-import { renameSync, rmSync } from 'node:fs';
+import { renameSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
+import { pathToFileURL } from 'node:url';
 import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
 import { clip } from './lib/clips.mjs';
 import { jpeg, png } from './lib/images.mjs';
@@ -107,9 +108,16 @@ inEachBrowser((session) => {
             const output = path.join(temp.folder, 'out');
             writeTree(source, ['a.png', 'b.png'].map((n, k) => [n, png(40 + k, 30)]));
             buildSlideshow(source, output, ['--no-auto-move', '--no-transition']);
+            // A page before the show, where a swipe that the browser also took for Back would
+            // lead.
+            const before = path.join(temp.folder, 'before.html');
+            writeFileSync(before, '<!DOCTYPE html><title>before</title>');
+            await page.goto(pathToFileURL(before).href);
             await page.goto(pageUrl(output, 0, 1));
-            // Each swipe: from, to, and the page it leads to (a mostly upright one leads nowhere).
+            // Each swipe: from, to, and the page it leads to (a mostly upright one leads nowhere,
+            // and so does a swipe right on the first slide).
             const swipes = [
+                [{ x: 60, y: 400 }, { x: 300, y: 390 }, null, 'a swipe right on the first slide'],
                 [{ x: 300, y: 400 }, { x: 60, y: 410 }, 1, 'a swipe left'],
                 [{ x: 200, y: 200 }, { x: 140, y: 600 }, null, 'a swipe down'],
                 [{ x: 60, y: 400 }, { x: 300, y: 390 }, 0, 'a swipe right'],
