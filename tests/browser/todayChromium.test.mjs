@@ -104,7 +104,10 @@ inEachBrowser((session) => {
                 await new Promise((resolve) => setTimeout(resolve, 500));
                 holding = true;
                 await page.mouseClick(400, 300);
-                await page.waitFor((url) => location.href === url && !!document.activeViewTransition,
+                // Held, with the page's script running (a busy machine may show the page
+                // before its deferred script has run, and a click then has nothing to take it).
+                await page.waitFor((url) => location.href === url && !!document.activeViewTransition &&
+                    document.documentElement.hasAttribute('data-show'),
                     at(1), 10_000, 'the move into the late picture held');
                 if (c.click) {
                     const next = page.waitForLoad((url) => url === at(2), 10_000, 'the page after');
