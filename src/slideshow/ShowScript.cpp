@@ -49,6 +49,16 @@ var failed = false;
 var timer = null;
 var lock = null;
 var ready = Promise.resolve();
+// A view transition's promises reject when it is cut short. The page's are caught (settle()),
+// the one into this page before anything else happens to it; Chromium also rejects ones that
+// no page can reach, now and then, when a move comes during a transition ("Page already
+// revealed"), and those are no fault of the show's to report.
+window.addEventListener("unhandledrejection", function (event) {
+  var reason = event.reason;
+  if (reason && /^(AbortError|InvalidStateError)$/.test(reason.name) &&
+      /transition/i.test(reason.message)) event.preventDefault();
+});
+if (document.activeViewTransition) settle(document.activeViewTransition);
 try {
   paused = !!(history.state && history.state.vistrellePaused);
   history.replaceState({ vistrellePaused: true }, "");

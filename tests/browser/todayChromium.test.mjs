@@ -130,4 +130,37 @@ inEachBrowser((session) => {
             }
         });
     }
+
+    // A transition cut short rejects promises that no page can reach, now and then (Chromium
+    // says "Page already revealed"); the script keeps those out of the page's errors, and only
+    // those.
+    test('a view transition cut short is no page error, and any other rejection still is', async () => {
+        const temp = tempFolder('rejected');
+        const { page, incidents } = await watchedPage(session.browser);
+        try {
+            const source = path.join(temp.folder, 'source');
+            const output = path.join(temp.folder, 'out');
+            writeTree(source, [['a.png', png(40, 30)]]);
+            buildSlideshow(source, output, ['--no-auto-move', '--no-transition']);
+            await page.goto(pageUrl(output, 0, 1));
+            await page.evaluate(() => {
+                Promise.reject(new DOMException(
+                    'Transition was aborted because of invalid state. Page already revealed',
+                    'InvalidStateError'));
+                Promise.reject(new DOMException('Transition was skipped', 'AbortError'));
+                Promise.reject(new DOMException('The operation was aborted.', 'AbortError'));
+                Promise.reject(new TypeError('a fault of the page'));
+            });
+            // The reports trail the evaluation; then a moment for any that would follow.
+            for (let waited = 0; incidents.length < 2 && waited < 5000; waited += 50) {
+                await new Promise((resolve) => setTimeout(resolve, 50));
+            }
+            await new Promise((resolve) => setTimeout(resolve, 300));
+            assert.deepEqual(incidents, ['page error: AbortError: The operation was aborted.',
+                'page error: TypeError: a fault of the page']);
+        } finally {
+            await page.close();
+            temp.remove();
+        }
+    });
 }, { only: ['chromium'] });
