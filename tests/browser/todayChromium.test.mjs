@@ -105,9 +105,10 @@ inEachBrowser((session) => {
                 holding = true;
                 await page.mouseClick(400, 300);
                 // Held, with the page's script running (a busy machine may show the page
-                // before its deferred script has run, and a click then has nothing to take it).
+                // before its deferred script has run, and a click then has nothing to take it;
+                // early on, the held page may not even have its root element yet).
                 await page.waitFor((url) => location.href === url && !!document.activeViewTransition &&
-                    document.documentElement.hasAttribute('data-show'),
+                    !!document.documentElement?.hasAttribute('data-show'),
                     at(1), 10_000, 'the move into the late picture held');
                 if (c.click) {
                     const next = page.waitForLoad((url) => url === at(2), 10_000, 'the page after');
