@@ -25,6 +25,15 @@ const chromiumKeys = {
 const observerWorld = 'vistrelle-observer';
 const observerBinding = 'vistrelleReport';
 
+// Whether an exception is the rejection of a view transition's own promise, from no script at
+// all: Chromium rejects one now and then when a move comes during a transition, in a page
+// whose script has not run yet or that has none (the overview), and no page can catch it. A
+// page's own faults have their script on the stack.
+function transitionMachinery(details, description) {
+    return !details.stackTrace?.callFrames?.length &&
+        /^(InvalidStateError|AbortError): Transition was /.test(description);
+}
+
 class ChromiumPage extends BrowserPage {
     #connection;
     #sessionId;
@@ -58,7 +67,9 @@ class ChromiumPage extends BrowserPage {
                 // The description's first line is the error itself; its stack follows.
                 const details = params.exceptionDetails;
                 const description = details.exception?.description ?? details.text;
-                this.incidents.push(`page error: ${description.split('\n')[0]}`);
+                if (!transitionMachinery(details, description)) {
+                    this.incidents.push(`page error: ${description.split('\n')[0]}`);
+                }
             } else if (method === 'Runtime.bindingCalled' && params.name === observerBinding) {
                 this.reported(params.payload);
             }
