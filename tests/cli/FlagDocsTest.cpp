@@ -70,8 +70,8 @@ std::set<std::string> FlagsIn(const std::string& text, const std::regex& flag) {
 TEST(FlagDocsTest, TheReadmesFlagTableListsEveryFlag) {
     const std::string readme = SourceFile("README.md");
     ASSERT_FALSE(readme.empty()) << "README.md not found";
-    // The first column of each row of the table under "The command-line tool".
-    const std::size_t section = readme.find("\n## The command-line tool\n");
+    // The first column of each row of the table under "Options".
+    const std::size_t section = readme.find("\n## Options\n");
     ASSERT_NE(section, std::string::npos);
     const std::size_t end = readme.find("\n## ", section + 1);
     std::istringstream lines(readme.substr(section + 1, end - section - 1));
