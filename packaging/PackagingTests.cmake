@@ -43,5 +43,6 @@ add_test(NAME packaging.deb_unpacked_runs
         -DWORK=${CMAKE_CURRENT_BINARY_DIR}/deb-test -DVERSION=${PROJECT_VERSION}
         -DAPP_ID=${VISTRELLE_APP_ID} "-DICON_SIZES=${VISTRELLE_ICON_SIZES}"
         -DWITH_WINDOW=${with_window} -DAPPSTREAMCLI=${APPSTREAMCLI}
+        -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE
         -P ${tests_dir}/DebPackageTest.cmake)
 set_tests_properties(packaging.deb_unpacked_runs PROPERTIES TIMEOUT 600)

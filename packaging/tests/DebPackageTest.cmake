@@ -3,12 +3,13 @@
 #
 #   cmake -DCPACK=<cpack> -DCPACK_CONFIG=<CPackConfig.cmake> -DDPKG_DEB=<dpkg-deb>
 #         -DWORK=<temporary folder> -DVERSION=<project version> -DAPP_ID=<application id>
-#         -DICON_SIZES=<16;22;...> -DWITH_WINDOW=<ON|OFF> [-DAPPSTREAMCLI=<appstreamcli>]
+#         -DICON_SIZES=<16;22;...> -DWITH_WINDOW=<ON|OFF> -DLICENSE=<the LICENSE file>
+#         [-DAPPSTREAMCLI=<appstreamcli>]
 #         -P DebPackageTest.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
-foreach(input CPACK CPACK_CONFIG DPKG_DEB WORK VERSION APP_ID ICON_SIZES WITH_WINDOW)
+foreach(input CPACK CPACK_CONFIG DPKG_DEB WORK VERSION APP_ID ICON_SIZES WITH_WINDOW LICENSE)
     if(NOT DEFINED ${input})
         message(FATAL_ERROR "${input} is not set")
     endif()
@@ -77,7 +78,8 @@ set(expected
     usr/share/metainfo/${APP_ID}.metainfo.xml
     usr/share/icons/hicolor/scalable/apps/${APP_ID}.svg
     usr/share/man/man1/vistrelle-cli.1.gz
-    usr/share/man/man1/vistrelle.1.gz)
+    usr/share/man/man1/vistrelle.1.gz
+    usr/share/doc/vistrelle/copyright)
 foreach(size IN LISTS ICON_SIZES)
     list(APPEND expected usr/share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
 endforeach()
@@ -89,6 +91,29 @@ foreach(path IN LISTS expected)
         message(FATAL_ERROR "the package lacks ${path}")
     endif()
 endforeach()
+
+# --- the licence, as Debian's machine-readable copyright file: every line of LICENSE from its
+# copyright holder on is there, the terms indented as a field's continuation
+file(READ ${root}/usr/share/doc/vistrelle/copyright copyright)
+file(STRINGS ${LICENSE} license_lines)
+list(FILTER license_lines INCLUDE REGEX ".")
+foreach(line IN LISTS license_lines)
+    if(line MATCHES "^Copyright \\(c\\) (.*)")
+        set(wanted "\nCopyright: ${CMAKE_MATCH_1}\n")
+    elseif(line STREQUAL "MIT License")
+        set(wanted "\nLicense: Expat\n")
+    else()
+        set(wanted "\n ${line}\n")
+    endif()
+    string(FIND "${copyright}" "${wanted}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "the copyright file lacks '${wanted}':\n${copyright}")
+    endif()
+endforeach()
+if(NOT copyright MATCHES "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+        OR NOT copyright MATCHES "\n \\.\n")
+    message(FATAL_ERROR "not a machine-readable copyright file:\n${copyright}")
+endif()
 
 # --- the desktop entry starts the packaged window and names the packaged icon
 file(STRINGS ${root}/usr/share/applications/${APP_ID}.desktop entry)
