@@ -1,9 +1,3 @@
-#include "slideshow/ShowScript.h"
-
-namespace vistrelle {
-
-namespace {
-
 // What a slide does in a browser that runs scripts. The page's state is kept on the html
 // element for whoever wants to see it (data-show: "moving", "paused" or "still"; data-clip:
 // "playing", "muted", "note" or "missing"; data-wake: whether the screen is held on).
@@ -24,8 +18,9 @@ namespace {
 //   the closing page at once), or when the person presses a key or a pointer, so that what
 //   they do reaches the page; its promises are caught, as a move into a page that does not
 //   take part rejects them.
-constexpr std::string_view kScript = R"js((function () {
-"use strict";
+// The build runs this file inside one function of its own (see parts.js), where a return
+// ends the script.
+/* global seconds, swipeStep, cutShort, keyAction */
 var root = document.documentElement;
 var body = document.body;
 if (!body || !window.addEventListener || !document.querySelector) return;
@@ -54,21 +49,16 @@ var ready = Promise.resolve();
 // no page can reach, now and then, when a move comes during a transition ("Page already
 // revealed"), and those are no fault of the show's to report.
 window.addEventListener("unhandledrejection", function (event) {
-  var reason = event.reason;
-  if (reason && /^(AbortError|InvalidStateError)$/.test(reason.name) &&
-      /transition/i.test(reason.message)) event.preventDefault();
+  if (cutShort(event.reason)) event.preventDefault();
 });
 if (document.activeViewTransition) settle(document.activeViewTransition);
 try {
   paused = !!(history.state && history.state.vistrellePaused);
   history.replaceState({ vistrellePaused: true }, "");
-} catch (e) {}
-
-// As a browser reads the time of a refresh: the digits after any white space.
-function seconds(text) {
-  var match = text === null ? null : /^[\t\n\f\r ]*([0-9]+)/.exec(text);
-  return match ? Number(match[1]) : null;
+} catch {
+  // A page without a history of its own (a sandboxed frame): it moves on and never pauses.
 }
+
 function moves() {
   return wait !== null && (!video || failed) || (!!video && !failed);
 }
@@ -171,25 +161,19 @@ function toggleFullscreen() {
   }
 }
 document.addEventListener("keydown", function (event) {
-  if (event.defaultPrevented || event.altKey || event.ctrlKey || event.metaKey) return;
+  if (event.defaultPrevented) return;
   var target = event.target;
   var control = target && target.closest ? target.closest("button, video, a") : null;
-  switch (event.key) {
-    case "ArrowRight": case "PageDown": go(next); break;
-    case "ArrowLeft": case "PageUp": go(prev); break;
-    case "Home": go(first); break;
-    case "End": go(last); break;
-    case " ": case "Spacebar":
-      if (control && control.localName !== "a") return;
-      setPaused(!paused);
-      break;
-    case "p": case "P": setPaused(!paused); break;
-    case "f": case "F": toggleFullscreen(); break;
-    case "Escape":
-      if (document.fullscreenElement) return;
-      setPaused(true);
-      break;
-    case "Tab": showControls(); return;
+  var action = keyAction(event, control && control.localName, !!document.fullscreenElement);
+  switch (action) {
+    case "next": go(next); break;
+    case "prev": go(prev); break;
+    case "first": go(first); break;
+    case "last": go(last); break;
+    case "pause": setPaused(!paused); break;
+    case "pauseOn": setPaused(true); break;
+    case "fullscreen": toggleFullscreen(); break;
+    case "controls": showControls(); return;
     default: return;
   }
   event.preventDefault();
@@ -220,10 +204,10 @@ document.addEventListener("touchstart", function (event) {
 }, { passive: true });
 document.addEventListener("touchend", function (event) {
   if (!touch || !event.changedTouches.length) return;
-  var dx = event.changedTouches[0].clientX - touch.x;
-  var dy = event.changedTouches[0].clientY - touch.y;
+  var step = swipeStep(event.changedTouches[0].clientX - touch.x,
+    event.changedTouches[0].clientY - touch.y);
   touch = null;
-  if (Math.abs(dx) >= 50 && Math.abs(dx) > 2 * Math.abs(dy)) go(dx < 0 ? next : prev);
+  if (step) go(step > 0 ? next : prev);
 }, { passive: true });
 
 function settle(shift) {
@@ -238,7 +222,11 @@ function hold(shift) {
   function cut() {
     document.removeEventListener("pointerdown", press, true);
     document.removeEventListener("keydown", cut, true);
-    try { shift.skipTransition(); } catch (e) {}
+    try {
+      shift.skipTransition();
+    } catch {
+      // Already over: nothing to cut.
+    }
   }
   function press() {
     pressedInHold = true;
@@ -350,13 +338,3 @@ if (video) {
   else start();
 }
 arm();
-})();
-)js";
-
-} // namespace
-
-std::string_view ShowScriptText() {
-    return kScript;
-}
-
-} // namespace vistrelle

@@ -1,0 +1,86 @@
+// The page script's decisions that need no page.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { loadScript } from './load.mjs';
+
+const { seconds, swipeStep, cutShort, keyAction } =
+    loadScript('parts.js', ['seconds', 'swipeStep', 'cutShort', 'keyAction']);
+
+test('the time of a slide is read as a refresh reads it', () => {
+    const cases = [
+        ['12', 12], [' 5 ', 5], ['\t\n\f\r 7', 7], ['3.9', 3], ['10; URL=x', 10], ['007', 7],
+        ['', null], ['  ', null], ['-1', null], ['+2', null], ['x5', null], [null, null],
+        // The vertical tab is no white space to a refresh.
+        ['\v4', null],
+    ];
+    for (const [text, expected] of cases) {
+        assert.equal(seconds(text), expected, JSON.stringify(text));
+    }
+});
+
+test('a touch moves the show only when it is a clear sideways swipe', () => {
+    const cases = [
+        [-50, 0, 1, 'left by the minimum: next'],
+        [50, 0, -1, 'right by the minimum: previous'],
+        [-49, 0, 0, 'one pixel short'],
+        [-240, -10, 1, 'a long swipe a little upward'],
+        [-100, 50, 0, 'sideways by exactly twice upright: not clear enough'],
+        [-101, 50, 1, 'just over twice'],
+        [0, -300, 0, 'upright (a scroll)'],
+        [0, 0, 0, 'a tap'],
+    ];
+    for (const [dx, dy, step, what] of cases) {
+        assert.equal(swipeStep(dx, dy), step, what);
+    }
+});
+
+test("only a view transition's own rejections count as cut short", () => {
+    const cases = [
+        [{ name: 'InvalidStateError', message: 'Transition was aborted. Page already revealed' }, true],
+        [{ name: 'AbortError', message: 'Transition was skipped' }, true],
+        [{ name: 'AbortError', message: 'The operation was aborted.' }, false],
+        [{ name: 'TypeError', message: 'transition is undefined' }, false],
+        [{ name: 'AbortError' }, false],
+        [null, false],
+        [undefined, false],
+        ['Transition', false],
+    ];
+    for (const [reason, expected] of cases) {
+        assert.equal(cutShort(reason), expected, JSON.stringify(reason));
+    }
+});
+
+test('each key does what the show says it does, and no more', () => {
+    const key = (k, more = {}) => ({ key: k, altKey: false, ctrlKey: false, metaKey: false, ...more });
+    const cases = [
+        [key('ArrowRight'), null, false, 'next'],
+        [key('PageDown'), null, false, 'next'],
+        [key('ArrowLeft'), null, false, 'prev'],
+        [key('PageUp'), null, false, 'prev'],
+        [key('Home'), null, false, 'first'],
+        [key('End'), null, false, 'last'],
+        [key(' '), null, false, 'pause'],
+        [key('Spacebar'), null, false, 'pause'],
+        [key(' '), 'a', false, 'pause'],
+        // A focused button or player takes its own Space.
+        [key(' '), 'button', false, null],
+        [key(' '), 'video', false, null],
+        [key('p'), 'button', false, 'pause'],
+        [key('P'), null, false, 'pause'],
+        [key('f'), null, false, 'fullscreen'],
+        [key('F'), null, true, 'fullscreen'],
+        // Escape leaves full screen by the browser's own hand; otherwise it pauses.
+        [key('Escape'), null, false, 'pauseOn'],
+        [key('Escape'), null, true, null],
+        [key('Tab'), null, false, 'controls'],
+        [key('ArrowRight', { altKey: true }), null, false, null],
+        [key('ArrowLeft', { ctrlKey: true }), null, false, null],
+        [key('f', { metaKey: true }), null, false, null],
+        [key('Enter'), null, false, null],
+        [key('x'), null, false, null],
+    ];
+    for (const [press, control, fullscreen, expected] of cases) {
+        assert.equal(keyAction(press, control, fullscreen), expected,
+            `${JSON.stringify(press)} on ${control} (full screen: ${fullscreen})`);
+    }
+});
