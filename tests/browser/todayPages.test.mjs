@@ -116,16 +116,21 @@ inEachBrowser((session) => {
             await page.goto(pageUrl(output, 0, 1));
             // Each swipe: from, to, and the page it leads to (a mostly upright one leads nowhere,
             // and so does a swipe right on the first slide).
+            // A swipe that the browser takes away before it ends (only Chromium's protocol
+            // can cancel a touch) leads nowhere either.
+            const cancelled = session.label === 'chromium' ?
+                [[{ x: 300, y: 400 }, { x: 60, y: 410 }, null, 'a swipe left cancelled', true]] : [];
             const swipes = [
                 [{ x: 60, y: 400 }, { x: 300, y: 390 }, null, 'a swipe right on the first slide'],
+                ...cancelled,
                 [{ x: 300, y: 400 }, { x: 60, y: 410 }, 1, 'a swipe left'],
                 [{ x: 200, y: 200 }, { x: 140, y: 600 }, null, 'a swipe down'],
                 [{ x: 60, y: 400 }, { x: 300, y: 390 }, 0, 'a swipe right'],
             ];
-            for (const [from, to, leadsTo, what] of swipes) {
+            for (const [from, to, leadsTo, what, cancel] of swipes) {
                 if (leadsTo === null) {
                     const moved = page.during(1000);
-                    await page.swipe(from, to);
+                    await page.swipe(from, to, { cancel });
                     assert.deepEqual((await moved).loads, [], `${what} stays`);
                     continue;
                 }

@@ -197,18 +197,24 @@ document.addEventListener("click", function (event) {
 // A sideways swipe is the show's own move, so the browser must not also take it for Back or
 // Forward (Chromium's swipe navigation), which would leave the slide the swipe moved to.
 root.style.overscrollBehaviorX = "none";
+// The page keeps sideways touch moves for itself (so the pointer is not taken away from it
+// mid-swipe), and leaves upright ones and pinches to the browser. One finger makes a swipe;
+// a second one, or the browser taking the touch over (pointercancel), ends it unmade.
+root.style.touchAction = "pan-y pinch-zoom";
 var touch = null;
-document.addEventListener("touchstart", function (event) {
-  touch = event.touches.length === 1 ?
-    { x: event.touches[0].clientX, y: event.touches[0].clientY } : null;
-}, { passive: true });
-document.addEventListener("touchend", function (event) {
-  if (!touch || !event.changedTouches.length) return;
-  var step = swipeStep(event.changedTouches[0].clientX - touch.x,
-    event.changedTouches[0].clientY - touch.y);
+document.addEventListener("pointerdown", function (event) {
+  if (event.pointerType !== "touch") return;
+  touch = event.isPrimary ? { id: event.pointerId, x: event.clientX, y: event.clientY } : null;
+});
+document.addEventListener("pointercancel", function (event) {
+  if (touch && event.pointerId === touch.id) touch = null;
+});
+document.addEventListener("pointerup", function (event) {
+  if (!touch || event.pointerId !== touch.id) return;
+  var step = swipeStep(event.clientX - touch.x, event.clientY - touch.y);
   touch = null;
   if (step) go(step > 0 ? next : prev);
-}, { passive: true });
+});
 
 function settle(shift) {
   [shift.ready, shift.finished, shift.updateCallbackDone].forEach(function (promise) {

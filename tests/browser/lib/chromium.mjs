@@ -154,15 +154,17 @@ class ChromiumPage extends BrowserPage {
         await this.send('Input.dispatchKeyEvent', { ...event, type: 'keyUp' });
     }
 
-    // A finger drawn from one point to another, as a swipe.
-    async swipe(from, to) {
+    // A finger drawn from one point to another, as a swipe; with `cancel`, the touch is taken
+    // away at its end (as a browser does when it takes the gesture over) instead of lifted.
+    async swipe(from, to, { cancel = false } = {}) {
         const point = ({ x, y }) => [{ x, y, id: 0 }];
         await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
         for (let k = 1; k <= 5; k++) {
             const at = { x: from.x + ((to.x - from.x) * k) / 5, y: from.y + ((to.y - from.y) * k) / 5 };
             await this.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(at) });
         }
-        await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        await this.send('Input.dispatchTouchEvent',
+            { type: cancel ? 'touchCancel' : 'touchEnd', touchPoints: [] });
     }
 
     // The browser's own Back, to the entry before the current one.
