@@ -5,7 +5,7 @@
 // them is derived from this list: the CheckBox and TextField enums and their names, the starting
 // values, the snapshot the window keeps, the window's wiring and the command-line flags with
 // their help. Adding a setting means a row here, its place and caption in the window's control
-// table (window/ControlTable.h), and the code that reads it.
+// table (desktop/ControlTable.h), and the code that reads it.
 //
 // A row is one of
 //   CHECK(name, starting value, flag, help, flag that turns it off, help of that flag)

@@ -1,10 +1,12 @@
 #include "window/AccessibleNames.h"
 
+#include "desktop/FormLook.h"
 #include "window/FormControls.h"
 #include "window/ListChoiceAccessible.h"
 #include "window/LogAccessible.h"
 #include "window/LogView.h"
 #include "window/RunAnnouncer.h"
+#include "window/Utf8Text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,13 +50,12 @@ void NameForScreenReaders(const FormControls& c) {
     c.txtRotationDuration->setAccessibleName(c.chkAutoMove->text());
     // The two "..." buttons say on hover what they say to a screen reader.
     for (const auto& [button, what] :
-         {std::pair{c.Command1, QStringLiteral("Choose the media folder")},
-          std::pair{c.Command3, QStringLiteral("Choose the output folder")}}) {
-        button->setAccessibleName(what);
-        button->setToolTip(what);
+         {std::pair{c.Command1, kCommand1Name}, std::pair{c.Command3, kCommand3Name}}) {
+        button->setAccessibleName(FromUtf8(what));
+        button->setToolTip(FromUtf8(what));
     }
     AnnounceChoices(c.cmbMediaSize);
-    c.List1->setAccessibleName(QStringLiteral("Log"));
+    c.List1->setAccessibleName(FromUtf8(kList1Name));
 }
 
 void InstallAccessibleInterfaces() {

@@ -1,6 +1,6 @@
 #include "window/FontScale.h"
 
-#include "window/ControlTable.h"
+#include "desktop/ControlTable.h"
 #include "window/Twips.h"
 
 #include <QFont>

@@ -1,6 +1,7 @@
 #include "window/FormColours.h"
 
-#include "window/ControlTable.h"
+#include "desktop/ControlTable.h"
+#include "desktop/FormLook.h"
 #include "window/Utf8Text.h"
 
 #include <QApplication>
@@ -11,11 +12,9 @@ namespace vistrelle {
 
 namespace {
 
-const QColor kWindowGreen(192, 255, 192);
-const QColor kTabBlue(192, 192, 255);
-// On the green: 17:1.
-const QColor kCaptionOnGreen(0, 0, 0);
-const QColor kIndicatorOnGreen(255, 255, 255);
+QColor Of(const FormColour& colour) {
+    return QColor(colour.red, colour.green, colour.blue);
+}
 
 // The desktop's palette with every colour set, so that a control keeps all of them rather
 // than taking the window's green for the ones it would inherit.
@@ -38,7 +37,7 @@ void FixText(QPalette& palette) {
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         for (const QPalette::ColorRole role :
              {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-            palette.setColor(group, role, kCaptionOnGreen);
+            palette.setColor(group, role, Of(kCaptionOnGreen));
         }
     }
 }
@@ -48,7 +47,7 @@ void FixText(QPalette& palette) {
 void ColourForm(QWidget* form) {
     const QPalette desktop = DesktopColours();
     QPalette green = desktop;
-    green.setColor(QPalette::Window, kWindowGreen);
+    green.setColor(QPalette::Window, Of(kWindowGreen));
     form->setPalette(green);
     form->setAutoFillBackground(true);
 
@@ -58,10 +57,10 @@ void ColourForm(QWidget* form) {
     FixText(caption);
     // The two check boxes' indicators keep a light face for their dark mark.
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        caption.setColor(group, QPalette::Base, kIndicatorOnGreen);
+        caption.setColor(group, QPalette::Base, Of(kIndicatorOnGreen));
     }
     QPalette blue = desktop;
-    blue.setColor(QPalette::Window, kTabBlue);
+    blue.setColor(QPalette::Window, Of(kTabBlue));
 
     for (const ControlPlace& control : kControls) {
         auto* widget = form->findChild<QWidget*>(FromUtf8(control.name));

@@ -1,8 +1,8 @@
 #include "window/FormControls.h"
 
+#include "desktop/ControlTable.h"
 #include "util/StartingValues.h"
 #include "window/AccessibleNames.h"
-#include "window/ControlTable.h"
 #include "window/FontScale.h"
 #include "window/FormColours.h"
 #include "window/LogView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/ControlTable.h"
+#include "desktop/ControlTable.h"
 
 #include <string_view>
 
@@ -27,7 +27,7 @@ template <> struct WidgetOf<ControlKind::ListBox> { using type = LogView; };
 template <> struct WidgetOf<ControlKind::DropDown> { using type = QComboBox; };
 
 // The controls of the main window, named as the window names them: one member per row of
-// VISTRELLE_CONTROLS (window/ControlTable.h).
+// VISTRELLE_CONTROLS (desktop/ControlTable.h).
 struct FormControls {
 #define VISTRELLE_CONTROL_MEMBER(name, kind, ...) WidgetOf<ControlKind::kind>::type* name = nullptr;
     VISTRELLE_CONTROLS(VISTRELLE_CONTROL_MEMBER)

@@ -1,14 +1,16 @@
 #include "window/MainWindow.h"
 
+#include "desktop/BuildRunThread.h"
+#include "desktop/ControlTable.h"
+#include "desktop/FailureMessage.h"
+#include "desktop/FormLook.h"
+#include "desktop/RunTitle.h"
 #include "desktop/ShellFolders.h"
 #include "slideshow/FileTools.h"
 #include "util/FieldText.h"
 #include "util/PathText.h"
 #include "util/StartingValues.h"
-#include "window/BuildRunThread.h"
-#include "window/ControlTable.h"
 #include "window/FailureBox.h"
-#include "window/FailureMessage.h"
 #include "window/FolderDrop.h"
 #include "window/FontScale.h"
 #include "window/FormColours.h"
@@ -16,7 +18,6 @@
 #include "window/LogView.h"
 #include "window/ProgramIcon.h"
 #include "window/RunAnnouncer.h"
-#include "window/RunTitle.h"
 #include "window/Utf8Text.h"
 #include "window/WholeFieldText.h"
 
@@ -37,13 +38,6 @@ namespace vistrelle {
 
 namespace {
 
-constexpr char kSourcePrompt[] = "Choose folder wehere graphics files are!";
-constexpr char kOutputPrompt[] = "Choose folder wehere you want the html slideshow to be!";
-// File-system folders only, with a field to type a path in; from the top of the file system.
-constexpr int kBrowseFlags = 17;
-constexpr int kBrowseRoot = 1;
-// The opened application's window shown normally.
-constexpr int kShowNormal = 1;
 // How often new log lines are handed to List1 while a run goes on: once a frame.
 constexpr int kLogIntervalMs = 16;
 // A title bar's height in lines of the desktop's font, generously.
@@ -87,7 +81,7 @@ MainWindow::MainWindow(WindowServices services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), log_(new LogModel(this)),
       announcer_(nullptr), pace_(services_.announceEvery) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(RunTitle(RunProgress{}));
+    setWindowTitle(FromUtf8(RunTitle(RunProgress{})));
     setWindowIcon(ProgramIcon());
     // A larger desktop font grows the whole layout with it, as a higher screen resolution
     // does, as far as the screen has room for the window.
@@ -174,8 +168,7 @@ void MainWindow::Form_Load() {
             shell.GetSpecialFolder(kFolderDesktop, handle, 0), starting::outputFolderName)));
         controls_.cmbMediaSize->setCurrentIndex(kMediaSizeSetting.starting);
     } catch (const Failure& failure) {
-        Fail(FailureMessage(
-            failure, QStringLiteral("Your pictures and desktop folders could not be found.")));
+        Fail(FromUtf8(FailureMessage(failure, kLoadStep)));
     }
 }
 
@@ -197,7 +190,7 @@ void MainWindow::ChooseFolderFor(QLineEdit* field, const char* prompt) {
             field->setText(FromUtf8(*folder));
         }
     } catch (const Failure& failure) {
-        Fail(FailureMessage(failure, QStringLiteral("The folder dialog could not be shown.")));
+        Fail(FromUtf8(FailureMessage(failure, kDialogStep)));
     }
 }
 
@@ -209,7 +202,7 @@ void MainWindow::cmdStart_Click() {
     try {
         services_.shell->OpenDocument(page, Handle(), "", "", "", kShowNormal);
     } catch (const Failure& failure) {
-        Fail(FailureMessage(failure, QStringLiteral("The slideshow could not be opened."), page));
+        Fail(FromUtf8(FailureMessage(failure, kOpenStep, page)));
     }
 }
 
@@ -229,13 +222,14 @@ void MainWindow::Command2_Click() {
         files_ = services_.random ? std::make_unique<FileTools>(*services_.random)
                                   : std::make_unique<FileTools>();
     }
-    run_ = std::make_unique<BuildRunThread>(settings_, feed_, *files_, services_.atPageBoundary,
-                                            services_.atProgress);
-    connect(run_.get(), &QThread::finished, this, &MainWindow::RunEnded);
-    announcer_->Announce(QStringLiteral("Creating the slideshow"));
+    // The run's end reaches this thread as a queued call, dropped should the window be gone.
+    run_ = std::make_unique<BuildRunThread>(
+        settings_, feed_, *files_, services_.atPageBoundary, services_.atProgress,
+        [this] { QMetaObject::invokeMethod(this, &MainWindow::RunEnded, Qt::QueuedConnection); });
+    announcer_->Announce(FromUtf8(kRunStartSaid));
     pace_.Start(AnnouncementPace::Clock::now());
     logTimer_.start();
-    run_->start();
+    run_->Start();
 }
 
 void MainWindow::ShowNewLines() {
@@ -243,13 +237,13 @@ void MainWindow::ShowNewLines() {
     // else holds the feed and every last line is taken.
     log_->PrependLines(run_ ? feed_.TakeIfFree() : feed_.Take());
     // The title follows the run once a frame, however often the run reports.
-    const QString title = run_ ? RunTitle(run_->Progress()) : RunTitle(RunProgress{});
+    const QString title = FromUtf8(run_ ? RunTitle(run_->Progress()) : RunTitle(RunProgress{}));
     if (title != windowTitle()) {
         setWindowTitle(title);
     }
     if (run_) {
         if (const auto said = pace_.Next(AnnouncementPace::Clock::now(), run_->Progress())) {
-            announcer_->Announce(*said);
+            announcer_->Announce(FromUtf8(*said));
         }
     }
 }
@@ -258,7 +252,7 @@ void MainWindow::RunEnded() {
     if (!run_) {
         return;
     }
-    run_->wait();
+    run_->Wait();
     const std::unique_ptr<BuildRunThread> run = std::move(run_);
     logTimer_.stop();
     // Every line of the run shows before anything else happens, and the title is the
@@ -266,12 +260,12 @@ void MainWindow::RunEnded() {
     ShowNewLines();
     const RunOutcome outcome = run->Outcome();
     if (outcome.failure) {
-        const QString message = FailureMessage(*outcome.failure);
+        const QString message = FromUtf8(FailureMessage(*outcome.failure));
         // What failed, before the message box takes the focus and the program closes.
         announcer_->Announce(message.section(QStringLiteral("\n\n"), 0, 1), true);
         Fail(message);
     } else if (outcome.result.completed) {
-        announcer_->Announce(QStringLiteral("DONE!"));
+        announcer_->Announce(FromUtf8(kRunDoneSaid));
         controls_.cmdStart->setProperty("Tag", FromUtf8(outcome.result.firstPagePath));
         controls_.Command2->setEnabled(true);
         // Unless the user has put the focus somewhere else in the meantime.

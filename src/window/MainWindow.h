@@ -1,9 +1,9 @@
 #pragma once
 
-#include "window/AnnouncementPace.h"
+#include "desktop/AnnouncementPace.h"
+#include "desktop/LogFeed.h"
+#include "desktop/SettingsSnapshot.h"
 #include "window/FormControls.h"
-#include "window/LogFeed.h"
-#include "window/SettingsSnapshot.h"
 #include "window/WindowServices.h"
 
 #include <QTimer>

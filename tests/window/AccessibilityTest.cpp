@@ -151,7 +151,7 @@ private slots:
             progress.slide = step.slide;
             progress.count = step.count;
             const auto said = pace.Next(start + step.at, progress);
-            QCOMPARE(said.value_or(QStringLiteral("(nothing)")),
+            QCOMPARE(QString::fromStdString(said.value_or("(nothing)")),
                      step.said ? QString::fromLatin1(step.said) : QStringLiteral("(nothing)"));
         }
         // A new run starts its interval anew.
@@ -160,7 +160,7 @@ private slots:
         progress.slide = 1;
         progress.count = 2;
         QVERIFY(!pace.Next(start + 34s, progress));
-        QCOMPARE(pace.Next(start + 35s, progress).value_or(QString()), QStringLiteral("1 of 2"));
+        QCOMPARE(pace.Next(start + 35s, progress).value_or(""), "1 of 2");
     }
 
     // What the status object says last: "DONE!" after a run, the failure after a failed one.

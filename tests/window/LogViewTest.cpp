@@ -4,7 +4,7 @@
 #include "window/LogView.h"
 
 #include "LogLines.h"
-#include "window/LogFeed.h"
+#include "desktop/LogFeed.h"
 #include "window/LogModel.h"
 
 #include <QApplication>

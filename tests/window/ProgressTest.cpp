@@ -3,8 +3,8 @@
 // pages it leaves still lead to the closing page.
 
 #include "WindowHarness.h"
+#include "desktop/RunTitle.h"
 #include "support/PageFixtures.h"
-#include "window/RunTitle.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -93,12 +93,11 @@ private slots:
         QFETCH(quint64, copied);
         QFETCH(quint64, size);
         QFETCH(QString, title);
-        QCOMPARE(RunTitle({static_cast<std::size_t>(slide), static_cast<std::size_t>(count), copied,
-                           size}),
+        QCOMPARE(QString::fromStdString(RunTitle({static_cast<std::size_t>(slide),
+                                                  static_cast<std::size_t>(count), copied, size})),
                  title);
-        QCOMPARE(GroupDigits(1000), QStringLiteral("1,000"));
-        QCOMPARE(GroupDigits(18446744073709551615ull),
-                 QStringLiteral("18,446,744,073,709,551,615"));
+        QCOMPARE(GroupDigits(1000), "1,000");
+        QCOMPARE(GroupDigits(18446744073709551615ull), "18,446,744,073,709,551,615");
     }
 
     void theTitleFollowsARunAndComesBack() {

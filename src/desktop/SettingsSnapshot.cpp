@@ -1,4 +1,4 @@
-#include "window/SettingsSnapshot.h"
+#include "desktop/SettingsSnapshot.h"
 
 namespace vistrelle {
 

@@ -1,4 +1,4 @@
-#include "window/LogFeed.h"
+#include "desktop/LogFeed.h"
 
 namespace vistrelle {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "util/Settings.h"
-#include "window/Twips.h"
+#include "desktop/Twips.h"
 
 #include <array>
 #include <cstddef>

@@ -2,9 +2,9 @@
 
 #include "util/YieldHook.h"
 
-#include <QString>
 #include <chrono>
 #include <optional>
+#include <string>
 
 namespace vistrelle {
 
@@ -20,13 +20,13 @@ public:
     // A run starts at `now`: the first progress is said one interval later.
     void Start(Clock::time_point now);
 
-    // What to say at `now` for a run at `progress`, if anything.
-    std::optional<QString> Next(Clock::time_point now, const RunProgress& progress);
+    // What to say at `now` for a run at `progress`, if anything (UTF-8).
+    std::optional<std::string> Next(Clock::time_point now, const RunProgress& progress);
 
 private:
     Clock::duration every_;
     Clock::time_point last_{};
-    QString said_;
+    std::string said_;
 };
 
 } // namespace vistrelle

@@ -1,6 +1,6 @@
-#include "window/AnnouncementPace.h"
+#include "desktop/AnnouncementPace.h"
 
-#include "window/RunTitle.h"
+#include "desktop/RunTitle.h"
 
 namespace vistrelle {
 
@@ -9,12 +9,12 @@ void AnnouncementPace::Start(Clock::time_point now) {
     said_.clear();
 }
 
-std::optional<QString> AnnouncementPace::Next(Clock::time_point now, const RunProgress& progress) {
+std::optional<std::string> AnnouncementPace::Next(Clock::time_point now,
+                                                  const RunProgress& progress) {
     if (progress.count == 0 || now - last_ < every_) {
         return std::nullopt;
     }
-    QString text =
-        GroupDigits(progress.slide) + QStringLiteral(" of ") + GroupDigits(progress.count);
+    std::string text = GroupDigits(progress.slide) + " of " + GroupDigits(progress.count);
     if (text == said_) {
         return std::nullopt;
     }

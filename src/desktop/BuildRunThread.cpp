@@ -1,4 +1,4 @@
-#include "window/BuildRunThread.h"
+#include "desktop/BuildRunThread.h"
 
 #include "util/CatchFailure.h"
 
@@ -6,13 +6,24 @@ namespace vistrelle {
 
 BuildRunThread::BuildRunThread(SettingsReader& settings, Log& log, FileTools& files,
                                std::function<void(YieldPoint)> atBoundary,
-                               std::function<void(const RunProgress&)> atProgress, QObject* parent)
-    : QThread(parent), settings_(settings), log_(log), files_(files),
-      atBoundary_(std::move(atBoundary)), atProgress_(std::move(atProgress)) {}
+                               std::function<void(const RunProgress&)> atProgress,
+                               std::function<void()> atEnd)
+    : settings_(settings), log_(log), files_(files), atBoundary_(std::move(atBoundary)),
+      atProgress_(std::move(atProgress)), atEnd_(std::move(atEnd)) {}
 
 BuildRunThread::~BuildRunThread() {
     RequestStop();
-    wait();
+    Wait();
+}
+
+void BuildRunThread::Start() {
+    thread_ = std::thread([this] { Run(); });
+}
+
+void BuildRunThread::Wait() {
+    if (thread_.joinable()) {
+        thread_.join();
+    }
 }
 
 bool BuildRunThread::Boundary::Yield(YieldPoint point) {
@@ -48,13 +59,18 @@ RunOutcome BuildRunThread::Outcome() const {
     return outcome_;
 }
 
-void BuildRunThread::run() {
+void BuildRunThread::Run() {
     Boundary boundary(*this);
     RunOutcome outcome;
     outcome.failure =
         CatchFailure([&] { outcome.result = BuildRun(settings_, log_, boundary, files_).Run(); });
-    const std::lock_guard<std::mutex> lock(outcomeMutex_);
-    outcome_ = std::move(outcome);
+    {
+        const std::lock_guard<std::mutex> lock(outcomeMutex_);
+        outcome_ = std::move(outcome);
+    }
+    if (atEnd_) {
+        atEnd_();
+    }
 }
 
 } // namespace vistrelle

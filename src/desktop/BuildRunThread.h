@@ -3,11 +3,11 @@
 #include "slideshow/BuildRun.h"
 #include "util/Failure.h"
 
-#include <QThread>
 #include <atomic>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace vistrelle {
 
@@ -20,28 +20,35 @@ struct RunOutcome {
 
 // One build run on a thread of its own, so the window keeps repainting and taking input while
 // the run searches, copies and writes. The settings and the log it is given are read and
-// written from that thread.
-class BuildRunThread : public QThread {
-    Q_OBJECT
+// written from that thread. A window hears of the end through `atEnd`, called on the run's
+// thread as the last thing it does; the window then hands the news on to its own thread (a
+// posted message, a queued call) and takes the outcome there.
+class BuildRunThread {
 public:
     BuildRunThread(SettingsReader& settings, Log& log, FileTools& files,
                    std::function<void(YieldPoint)> atBoundary,
                    std::function<void(const RunProgress&)> atProgress = {},
-                   QObject* parent = nullptr);
-    ~BuildRunThread() override;
+                   std::function<void()> atEnd = {});
+    // A run still going on is asked to stop, and waited for.
+    ~BuildRunThread();
+    BuildRunThread(const BuildRunThread&) = delete;
+    BuildRunThread& operator=(const BuildRunThread&) = delete;
+
+    // Starts the run; once only.
+    void Start();
 
     // The run stops at its next page boundary, or between two chunks of a copy under way
     // (abandoning it). Any thread may ask.
     void RequestStop() { stop_ = true; }
 
+    // Waits until the run's thread has ended; nothing once it has been waited for.
+    void Wait();
+
     // The run's last progress report; all zero before the first. Any thread may ask.
     RunProgress Progress() const;
 
-    // Valid once the thread has finished.
+    // Valid once the run has ended (atEnd called, or Wait returned).
     RunOutcome Outcome() const;
-
-protected:
-    void run() override;
 
 private:
     class Boundary : public YieldHook {
@@ -54,19 +61,20 @@ private:
         BuildRunThread& thread_;
     };
 
+    void Run();
+
     SettingsReader& settings_;
     Log& log_;
     FileTools& files_;
     std::function<void(YieldPoint)> atBoundary_;
     std::function<void(const RunProgress&)> atProgress_;
+    std::function<void()> atEnd_;
     std::atomic<bool> stop_{false};
     mutable std::mutex progressMutex_;
     RunProgress progress_;
-    // Handed over under a lock of our own rather than relying on QThread::wait() alone: the
-    // hand-over is then plainly ordered for anyone reading the code, and for ThreadSanitizer,
-    // which cannot see into Qt's own waiting.
     mutable std::mutex outcomeMutex_;
     RunOutcome outcome_;
+    std::thread thread_;
 };
 
 } // namespace vistrelle
