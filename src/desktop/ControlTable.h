@@ -1,7 +1,7 @@
 #pragma once
 
-#include "util/Settings.h"
 #include "desktop/Twips.h"
+#include "util/Settings.h"
 
 #include <array>
 #include <cstddef>

@@ -18,5 +18,4 @@ namespace vistrelle {
 std::string FailureMessage(const Failure& failure, std::string_view step = {},
                            const std::optional<std::string>& path = std::nullopt);
 
-
 } // namespace vistrelle

@@ -1,19 +1,14 @@
 #pragma once
 
+#include "desktop/FormFit.h"
+
 #include <QSize>
 
 class QFont;
 
 namespace vistrelle {
 
-// The window's font at the usual desktop font sizes, in pixels: a classic dialog font.
-inline constexpr int kClassicFontPixels = 11;
-
-// How much the window's layout grows for the desktop's font `font`: 1 up to 12 points (the
-// desktops' usual defaults run from 9 to 11, so the window stays pixel for pixel as it is
-// laid out), above that as much as makes the window's font as large as the desktop's, where
-// `classicPixels` is the font the window has at the usual sizes (kClassicFontPixels where
-// the captions fit in it): 18 points (24 pixels) give 24 / 11.
+// How much the window's layout grows for the desktop's font `font` (FontGrowth).
 double FontScale(const QFont& font, int classicPixels);
 
 // The desktop font's size in pixels at the 96 dots per inch the layout is drawn for.
@@ -26,10 +21,7 @@ struct WindowFit {
     int logHeight = 0; // List1's height; the log is what gives way first
 };
 
-// Fits the window grown by FontScale(`font`, `classicPixels`) into `available` (the screen's area
-// for windows) with `frame` pixels of title bar above it: a window that would be too tall first
-// takes its height from the log, down to two lines; past that, or when it would be too wide, the
-// whole layout grows less.
+// Fits the window grown by FontScale(`font`, `classicPixels`) into `available` (FitForm).
 WindowFit FitWindow(const QFont& font, int classicPixels, QSize available, int frame);
 
 } // namespace vistrelle
