@@ -135,7 +135,7 @@ record() { # figure side pair seconds kb
 }
 
 # One file's conversion by the tool alone, as a script that xargs runs once per file. The
-# clip's arguments are those src/slideshow/ClipConverter.cpp gives ffmpeg; keep the two in step.
+# clip's arguments are those src/convert/ClipConverter.cpp gives ffmpeg; keep the two in step.
 cat >"$work/one-photo.sh" <<EOF
 #!/bin/sh
 exec vips thumbnail "\$1" "\$2/\$(basename "\$1").jpg[Q=85,strip]" $size --size down --export-profile srgb

@@ -1,8 +1,8 @@
 // libFuzzer entry point: the media check's header readers over bytes of any kind, checked by
 // the rules every answer must keep: bounded reading, and values within their ranges.
-#include "media/ByteSource.h"
 #include "media/CheckText.h"
-#include "media/MediaProbe.h"
+#include "media/headers/ByteSource.h"
+#include "media/headers/MediaProbe.h"
 
 #include <cstddef>
 #include <cstdint>

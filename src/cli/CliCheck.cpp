@@ -1,9 +1,9 @@
 #include "cli/CliCheck.h"
 
 #include "media/CheckText.h"
-#include "media/MediaProbe.h"
 #include "media/MediaSearch.h"
 #include "media/MediaSummary.h"
+#include "media/headers/MediaProbe.h"
 #include "platform/Platform.h"
 #include "util/FieldText.h"
 #include "util/PathText.h"

@@ -1,7 +1,7 @@
 #include "cli/CliOptions.h"
 
-#include "slideshow/ClipConverter.h"
-#include "slideshow/PictureConverter.h"
+#include "convert/ClipConverter.h"
+#include "convert/PictureConverter.h"
 #include "util/StartingValues.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // Chromium, Firefox and Safari whether they take it, and why not. The README's table of what
 // plays where is this one.
 
-#include "media/MediaProbe.h"
+#include "media/headers/MediaProbe.h"
 
 #include <array>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/MediaProbe.h"
+#include "media/headers/MediaProbe.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "media/MediaProbe.h"
 #include "media/MediaSearch.h"
+#include "media/headers/MediaProbe.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "media/MediaList.h"
-#include "media/MediaProbe.h"
+#include "media/headers/MediaProbe.h"
 
 #include <cstddef>
 #include <cstdint>

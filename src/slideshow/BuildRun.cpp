@@ -1,10 +1,10 @@
 #include "slideshow/BuildRun.h"
 
-#include "media/MediaProbe.h"
 #include "media/MediaSearch.h"
 #include "media/MediaSummary.h"
 #include "media/Shuffle.h"
 #include "media/TakenOrder.h"
+#include "media/headers/MediaProbe.h"
 #include "platform/Platform.h"
 #include "slideshow/MediaAddress.h"
 #include "slideshow/MediaCopier.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "convert/WebReadyPass.h"
 #include "slideshow/FileTools.h"
 #include "slideshow/PageText.h"
-#include "slideshow/WebReadyPass.h"
 #include "util/Log.h"
 #include "util/Settings.h"
 #include "util/YieldHook.h"

@@ -1,6 +1,6 @@
 #include "media/TakenOrder.h"
 
-#include "HeaderBytes.h"
+#include "headers/HeaderBytes.h"
 #include "support/RunFixture.h"
 #include "support/TempDir.h"
 #include "util/PathText.h"

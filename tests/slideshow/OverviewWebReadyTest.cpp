@@ -1,9 +1,9 @@
 // The overview of a web-ready run: made whether or not it was asked for, with the pictures the
 // web-ready pass made (a clip's poster) and the web-ready files named relatively.
 
+#include "convert/ClipConverter.h"
 #include "platform/ChildProcess.h"
 #include "slideshow/BuildRun.h"
-#include "slideshow/ClipConverter.h"
 #include "support/FakeHost.h"
 #include "support/OverviewFixtures.h"
 #include "support/TempDir.h"

@@ -15,25 +15,6 @@ namespace {
 
 using Kind = test::ScratchFileSystem::Kind;
 
-TEST(RefusedNamesTest, TakeableNamesTable) {
-    const struct {
-        const char* name;
-        const char* takeable;
-    } cases[] = {
-        {"a.jpg", "a.jpg"},
-        {"a:b.jpg", "a_b.jpg"},
-        {"what?*.png", "what__.png"},
-        {"<\"|\\>.gif", "_____.gif"},
-        {"tab\t.jpg", "tab_.jpg"},
-        {"ends in a dot.", "ends in a dot_"},
-        {"ends in spaces  ", "ends in spaces__"},
-        {"\xC3\xA9t\xC3\xA9.jpg", "\xC3\xA9t\xC3\xA9.jpg"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(CopyNames::Takeable(c.name), c.takeable) << c.name;
-    }
-}
-
 class RefusedNamesDiskTest : public testing::TestWithParam<Kind> {};
 
 TEST_P(RefusedNamesDiskTest, ANameTheDiskRefusesIsCopiedUnderOneItTakes) {

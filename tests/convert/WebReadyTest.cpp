@@ -1,0 +1,455 @@
+// Web-ready copies made from small real files that libvips' and ffmpeg's own tools make here.
+
+#include "convert/ClipConverter.h"
+#include "convert/PictureConverter.h"
+#include "platform/ChildProcess.h"
+#include "slideshow/BuildRun.h"
+#include "support/FakeHost.h"
+#include "support/TempDir.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <unistd.h>
+
+namespace vistrelle {
+namespace {
+
+using test::Exists;
+using test::ListFolder;
+using test::ReadFile;
+using test::TempDir;
+
+// Runs a tool of the machine; its standard output, or nothing when it failed (and the test
+// fails, unless `mayFail`).
+std::optional<std::string> Tool(const std::vector<std::string>& arguments, bool mayFail = false) {
+    const auto program = platform::FindProgram(arguments.front());
+    if (!program) {
+        ADD_FAILURE() << arguments.front() << " is missing";
+        return std::nullopt;
+    }
+    std::string out;
+    const auto outcome = platform::RunChild(
+        *program, arguments, [&](std::string_view line) { out += std::string(line) + "\n"; }, {});
+    if (!outcome.Succeeded()) {
+        if (mayFail) {
+            return std::nullopt;
+        }
+        ADD_FAILURE() << arguments.front() << " " << arguments.at(1) << ": " << outcome.errors;
+        return std::nullopt;
+    }
+    return out;
+}
+
+#define NEEDS_PICTURES()                                                                           \
+    if (PictureEngine().empty() || !platform::FindProgram("vips")) {                               \
+        GTEST_SKIP() << "needs libvips in the build and its vips tool (Debian: libvips-dev, "      \
+                        "libvips-tools)";                                                          \
+    }
+
+#define NEEDS_CLIPS()                                                                              \
+    if (!ClipEngine() || !platform::FindProgram("ffprobe")) {                                      \
+        GTEST_SKIP() << "needs the ffmpeg and ffprobe programs (Debian: ffmpeg)";                  \
+    }
+
+// "800x400" of a picture, as libvips reads it (orientation not applied).
+std::string PictureSize(const std::string& path) {
+    const auto out = Tool({"vipsheader", "-f", "width", path});
+    const auto height = Tool({"vipsheader", "-f", "height", path});
+    if (!out || !height) {
+        return {};
+    }
+    return out->substr(0, out->size() - 1) + "x" + height->substr(0, height->size() - 1);
+}
+
+// One stream's fields as ffprobe gives them ("codec_name=h264").
+std::map<std::string, std::string> Stream(const std::string& path, const std::string& stream) {
+    std::map<std::string, std::string> fields;
+    const auto out =
+        Tool({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries",
+              "stream=codec_name,pix_fmt,width,height", "-of", "default=nw=1", "file:" + path});
+    std::size_t from = 0;
+    while (out && from < out->size()) {
+        const auto end = out->find('\n', from);
+        const std::string line = out->substr(from, end - from);
+        if (const auto equals = line.find('='); equals != std::string::npos) {
+            fields[line.substr(0, equals)] = line.substr(equals + 1);
+        }
+        from = end + 1;
+    }
+    return fields;
+}
+
+// A small EXIF block: orientation 6 (turn a quarter clockwise), a GPS position and a camera
+// serial, as a phone writes them.
+std::string ExifBlock(std::string_view serial) {
+    std::string tiff;
+    const auto u16 = [&](unsigned v) {
+        tiff += static_cast<char>(v & 0xff);
+        tiff += static_cast<char>(v >> 8);
+    };
+    const auto u32 = [&](unsigned v) {
+        u16(v & 0xffff);
+        u16(v >> 16);
+    };
+    const auto entry = [&](unsigned tag, unsigned type, unsigned count, unsigned value) {
+        u16(tag);
+        u16(type);
+        u32(count);
+        u32(value);
+    };
+    // IFD0 at 8: 3 entries (2 + 36 + 4 bytes), ends at 50; the Exif IFD at 50 (1 entry, ends at
+    // 68), the GPS IFD at 68 (2 entries, ends at 98), the serial's text at 98.
+    tiff += "II";
+    u16(42);
+    u32(8);
+    u16(3);
+    entry(0x0112, 3, 1, 6);
+    entry(0x8769, 4, 1, 50);
+    entry(0x8825, 4, 1, 68);
+    u32(0);
+    u16(1);
+    entry(0xA431, 2, static_cast<unsigned>(serial.size() + 1), 98);
+    u32(0);
+    u16(2);
+    entry(0x0001, 2, 2, 'N');
+    entry(0x0003, 2, 2, 'E');
+    u32(0);
+    tiff += serial;
+    tiff += '\0';
+    std::string app1 = "\xFF\xE1";
+    const std::size_t length = 2 + 6 + tiff.size();
+    app1 += static_cast<char>(length >> 8);
+    app1 += static_cast<char>(length & 0xff);
+    app1 += std::string("Exif\0\0", 6);
+    return app1 + tiff;
+}
+
+struct WebReadyRun {
+    TempDir dir;
+    test::FakeSettings settings;
+    test::RecordingLog log;
+    test::ScriptedYield yield;
+    test::PinnedRandom random{test::PinnedRandom::Mode::Lower};
+    FileTools files{random};
+    std::uint64_t memoryBudget = 0;
+
+    WebReadyRun() {
+        settings.Set(TextField::Text1, dir / "src");
+        settings.Set(TextField::Text2, dir / "out");
+        settings.Set(CheckBox::chkWebReady, 1);
+        settings.Set(CheckBox::chkModernFormats, 1);
+        dir.MakeFolder("src");
+    }
+    std::string src(const std::string& name) const { return dir / ("src/" + name); }
+    std::string made(const std::string& name) const { return dir / ("out/web-ready/" + name); }
+
+    RunResult Run(std::uint32_t maxSize) {
+        log.lines.clear();
+        WebReadySettings webReady;
+        webReady.maxSize = maxSize;
+        webReady.memoryBudget = memoryBudget;
+        return BuildRun(settings, log, yield, files, PageFormat::Today, webReady).Run();
+    }
+    std::vector<std::string> Converted() const {
+        std::vector<std::string> names;
+        for (const auto& line : log.lines) {
+            if (line.rfind("Converting ", 0) == 0) {
+                names.push_back(line.substr(line.find(": ") + 2));
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // The page of the slide whose log line names `file`.
+    std::string PageOf(const std::string& file) const {
+        for (const auto& line : log.lines) {
+            if (line.rfind(file + " -> ", 0) == 0) {
+                return ReadFile(dir / ("out/" + line.substr(file.size() + 4)));
+            }
+        }
+        ADD_FAILURE() << "no slide of " << file;
+        return {};
+    }
+    std::int64_t Modified(const std::string& path) const {
+        const auto look = platform::LookOf(path);
+        return look ? look->modified : -1;
+    }
+};
+
+// An HEIC picture of the given size. Made by way of a JPEG: libvips 8.16 (Debian 13) will not
+// save the multiband image that `vips black` gives as HEIC, only one in sRGB.
+void MakeHeic(const std::string& path, const char* width, const char* height) {
+    const std::string jpeg = path + ".jpg";
+    ASSERT_TRUE(Tool({"vips", "black", jpeg, width, height, "--bands", "3"}));
+    ASSERT_TRUE(Tool({"vips", "copy", jpeg, path}));
+    ::unlink(jpeg.c_str());
+}
+
+void MakePictures(const WebReadyRun& run) {
+    ASSERT_TRUE(Tool({"vips", "black", run.src("plain.jpg"), "800", "400", "--bands", "3"}));
+    // The phone's picture: EXIF after the start of the JPEG.
+    const std::string plain = ReadFile(run.src("plain.jpg"));
+    run.dir.Write("src/phone.jpg",
+                  plain.substr(0, 2) + ExifBlock("SERIAL-4711-XYZ") + plain.substr(2));
+    ::unlink(run.src("plain.jpg").c_str());
+    ASSERT_TRUE(Tool({"vips", "black", run.src("small.png"), "100", "50", "--bands", "3"}));
+    MakeHeic(run.src("camera.heic"), "300", "200");
+    // An HEIC picture under a name that says JPEG: the header decides.
+    MakeHeic(run.src("x.heic"), "60", "40");
+    ASSERT_EQ(::rename(run.src("x.heic").c_str(), run.src("disguised.jpg").c_str()), 0);
+    // libvips reads options out of a file name; this one must stay a name.
+    ASSERT_TRUE(Tool({"vips", "black", run.src("x.jpg"), "600", "300", "--bands", "3"}));
+    ASSERT_EQ(::rename(run.src("x.jpg").c_str(), run.src("a[shrink=8].jpg").c_str()), 0);
+}
+
+TEST(WebReadyTest, PicturesAreConvertedOnlyWhereBrowsersNeedItAndLoseTheirPrivateData) {
+    NEEDS_PICTURES();
+    WebReadyRun run;
+    MakePictures(run);
+    const RunResult result = run.Run(200);
+    EXPECT_TRUE(result.completed);
+    EXPECT_EQ(result.notWebReady, 0u);
+    EXPECT_EQ(run.Converted(), (std::vector<std::string>{"a[shrink=8].jpg", "camera.heic",
+                                                         "disguised.jpg", "phone.jpg"}));
+    EXPECT_EQ(ReadFile(run.made("disguised.jpg")).substr(0, 3), "\xFF\xD8\xFF");
+
+    // Turned upright (orientation 6), within 200 pixels, without EXIF: no position, no serial.
+    const std::string phone = ReadFile(run.made("phone.jpg"));
+    EXPECT_EQ(PictureSize(run.made("phone.jpg")), "100x200");
+    EXPECT_EQ(phone.find("Exif"), std::string::npos);
+    EXPECT_EQ(phone.find("SERIAL-4711"), std::string::npos);
+    EXPECT_EQ(PictureSize(run.made("a[shrink=8].jpg")), "200x100");
+    // HEIC becomes JPEG, at its own size when that fits.
+    EXPECT_EQ(ReadFile(run.made("camera.jpg")).substr(0, 3), "\xFF\xD8\xFF");
+    EXPECT_EQ(PictureSize(run.made("camera.jpg")), "200x133");
+    // What fits and shows is copied byte for byte.
+    EXPECT_EQ(ReadFile(run.made("small.png")), ReadFile(run.src("small.png")));
+
+    // The pages name the files relatively, so the show can move.
+    EXPECT_NE(run.PageOf("camera.jpg").find("src=\"web-ready/camera.jpg\""), std::string::npos);
+    EXPECT_NE(run.PageOf("a[shrink=8].jpg").find("src=\"web-ready/a[shrink=8].jpg\""),
+              std::string::npos);
+    for (const auto& name : ListFolder(run.dir / "out/web-ready")) {
+        EXPECT_NE(name.rfind(".part-", 0), 0u) << name;
+    }
+}
+
+TEST(WebReadyTest, WithAnOverviewEveryPictureGetsAThumbnailFromTheSameDecode) {
+    NEEDS_PICTURES();
+    WebReadyRun run;
+    MakePictures(run);
+    run.settings.Set(CheckBox::chkOverview, 1);
+    ASSERT_TRUE(run.Run(2560).completed);
+    // Converted (HEIC) or copied as it is (the small PNG), each has its small copy.
+    EXPECT_EQ(PictureSize(run.made("thumbnails/phone.jpg.jpg")), "160x320");
+    EXPECT_EQ(PictureSize(run.made("thumbnails/camera.jpg.jpg")), "300x200");
+    EXPECT_EQ(PictureSize(run.made("thumbnails/small.png.jpg")), "100x50");
+    EXPECT_EQ(ReadFile(run.made("small.png")), ReadFile(run.src("small.png")));
+    const std::string overview = ReadFile(run.dir / "out/index.html");
+    EXPECT_NE(overview.find("src=\"web-ready/thumbnails/camera.jpg.jpg\""), std::string::npos)
+        << overview;
+
+    // A re-run with the overview reuses them; one without it needs none.
+    ASSERT_TRUE(run.Run(2560).completed);
+    EXPECT_TRUE(run.Converted().empty());
+    run.settings.Set(CheckBox::chkOverview, 0);
+    ASSERT_TRUE(run.Run(2560).completed);
+    EXPECT_TRUE(run.Converted().empty());
+}
+
+TEST(WebReadyTest, UnderABudgetSmallerThanAnyPictureEachStillConvertsAlone) {
+    NEEDS_PICTURES();
+    WebReadyRun run;
+    MakePictures(run);
+    run.settings.Set(CheckBox::chkOverview, 1);
+    run.memoryBudget = 1;
+    const RunResult result = run.Run(200);
+    EXPECT_TRUE(result.completed);
+    EXPECT_EQ(result.notWebReady, 0u);
+    EXPECT_EQ(run.Converted(), (std::vector<std::string>{"a[shrink=8].jpg", "camera.heic",
+                                                         "disguised.jpg", "phone.jpg"}));
+    EXPECT_EQ(PictureSize(run.made("phone.jpg")), "100x200");
+    EXPECT_EQ(PictureSize(run.made("camera.jpg")), "200x133");
+    // The copied picture's decode for its small copy went through the budget too.
+    EXPECT_EQ(ReadFile(run.made("small.png")), ReadFile(run.src("small.png")));
+    EXPECT_EQ(PictureSize(run.made("thumbnails/small.png.jpg")), "100x50");
+}
+
+TEST(WebReadyTest, AFileThatCannotBeConvertedFailsOnlyItsOwnSlide) {
+    NEEDS_PICTURES();
+    WebReadyRun run;
+    ASSERT_TRUE(Tool({"vips", "black", run.src("big.jpg"), "3000", "2000", "--bands", "3"}));
+    const std::string big = ReadFile(run.src("big.jpg"));
+    run.dir.Write("src/cut.jpg", big.substr(0, 400));        // the end missing
+    run.dir.Write("src/noise.heic", std::string(5000, 'Z')); // not a picture at all
+    run.dir.Write("src/empty.heic", "");
+    const RunResult result = run.Run(500);
+    EXPECT_TRUE(result.completed);
+    EXPECT_EQ(result.notWebReady, 3u);
+    for (const char* name : {"cut.jpg", "noise.heic", "empty.heic"}) {
+        const auto line = std::find_if(run.log.lines.begin(), run.log.lines.end(), [&](auto& l) {
+            return l.rfind(std::string(name) + " could not be made web-ready (", 0) == 0;
+        });
+        EXPECT_NE(line, run.log.lines.end()) << name;
+        // The slide keeps the original, by its full path.
+        EXPECT_NE(run.PageOf(name).find("src=\"" + run.src(name) + "\""), std::string::npos)
+            << name;
+    }
+    EXPECT_EQ(PictureSize(run.made("big.jpg")), "500x333");
+    EXPECT_TRUE(Exists(run.dir / "out/show4.html")); // the closing page
+}
+
+TEST(WebReadyTest, ARerunConvertsNothingAndAChangedSizeRedoesOnlyWhatItChanges) {
+    NEEDS_PICTURES();
+    WebReadyRun run;
+    MakePictures(run);
+    ASSERT_TRUE(run.Run(400).completed);
+    const std::int64_t phone = run.Modified(run.made("phone.jpg"));
+    const std::int64_t small = run.Modified(run.made("small.png"));
+    const std::int64_t camera = run.Modified(run.made("camera.jpg"));
+
+    ASSERT_TRUE(run.Run(400).completed);
+    EXPECT_TRUE(run.Converted().empty());
+    EXPECT_EQ(run.Modified(run.made("phone.jpg")), phone);
+    EXPECT_EQ(run.Modified(run.made("small.png")), small);
+    EXPECT_EQ(run.Modified(run.made("camera.jpg")), camera);
+
+    // 350 pixels: the HEIC (300 wide) comes out the same, the small PNG still fits.
+    ASSERT_TRUE(run.Run(350).completed);
+    EXPECT_EQ(run.Converted(), (std::vector<std::string>{"a[shrink=8].jpg", "phone.jpg"}));
+    EXPECT_EQ(PictureSize(run.made("phone.jpg")), "175x350");
+    EXPECT_EQ(run.Modified(run.made("small.png")), small);
+    EXPECT_EQ(run.Modified(run.made("camera.jpg")), camera);
+
+    // A changed source is made again; so is one whose made file was changed since.
+    ASSERT_TRUE(Tool({"vips", "black", run.src("small.png"), "120", "60", "--bands", "3"}));
+    run.dir.Write("out/web-ready/camera.jpg", "changed by hand");
+    ASSERT_TRUE(run.Run(350).completed);
+    EXPECT_EQ(run.Converted(), (std::vector<std::string>{"camera.heic"}));
+    EXPECT_EQ(ReadFile(run.made("small.png")), ReadFile(run.src("small.png")));
+    EXPECT_EQ(PictureSize(run.made("camera.jpg")), "300x200");
+}
+
+TEST(WebReadyTest, ClipsThatDoNotPlayBecomeH264WithAPosterAndTheOthersAreCopied) {
+    NEEDS_CLIPS();
+    WebReadyRun run;
+    const std::vector<std::string> source = {
+        "ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=10:duration=0.5"};
+    auto with = [&](std::vector<std::string> rest) {
+        auto all = source;
+        all.insert(all.end(), rest.begin(), rest.end());
+        return all;
+    };
+    // A name that ffmpeg would read as an option or a protocol if it were not told otherwise.
+    ASSERT_TRUE(Tool(with({"-f", "lavfi", "-i", "sine=duration=0.5", "-c:v", "mpeg4", "-c:a",
+                           "pcm_s16le", "-shortest", "file:" + run.src("-odd:name.avi")})));
+    // HEVC turned by the container's display matrix, as phones record: ffmpeg 6 and later say
+    // so with -display_rotation, earlier ones with a "rotate" tag.
+    const std::string upright = run.dir / "upright.mov";
+    ASSERT_TRUE(Tool(with({"-c:v", "libx265", "-x265-params", "log-level=error", "-tag:v", "hvc1",
+                           "file:" + upright})));
+    if (!Tool({"ffmpeg", "-v", "error", "-display_rotation", "90", "-i", "file:" + upright, "-c",
+               "copy", "file:" + run.src("turned.mov")},
+              true)) {
+        ASSERT_TRUE(Tool({"ffmpeg", "-v", "error", "-i", "file:" + upright, "-c", "copy",
+                          "-metadata:s:v:0", "rotate=90", "file:" + run.src("turned.mov")}));
+    }
+    ASSERT_TRUE(
+        Tool(with({"-c:v", "libx264", "-pix_fmt", "yuv420p", "file:" + run.src("plays.mp4")})));
+    // Decided by the header, not the name: an H.264 .mov plays as it is.
+    ASSERT_TRUE(
+        Tool(with({"-c:v", "libx264", "-pix_fmt", "yuv420p", "file:" + run.src("plays.mov")})));
+    const RunResult result = run.Run(2560);
+    EXPECT_TRUE(result.completed);
+    EXPECT_EQ(result.notWebReady, 0u);
+    EXPECT_EQ(run.Converted(), (std::vector<std::string>{"-odd:name.avi", "turned.mov"}));
+
+    const auto video = Stream(run.made("-odd:name.mp4"), "v:0");
+    EXPECT_EQ(video.at("codec_name"), "h264");
+    EXPECT_EQ(video.at("pix_fmt"), "yuv420p");
+    EXPECT_EQ(Stream(run.made("-odd:name.mp4"), "a:0").at("codec_name"), "aac");
+    EXPECT_EQ(PictureSize(run.made("-odd:name.poster.jpg")), "320x240");
+    // Upright, as the player showed it.
+    const auto turned = Stream(run.made("turned.mp4"), "v:0");
+    EXPECT_EQ(turned.at("width") + "x" + turned.at("height"), "240x320");
+    EXPECT_EQ(ReadFile(run.made("plays.mp4")), ReadFile(run.src("plays.mp4")));
+    EXPECT_EQ(ReadFile(run.made("plays.mov")), ReadFile(run.src("plays.mov")));
+    EXPECT_NE(run.PageOf("-odd:name.mp4").find("src=\"web-ready/-odd:name.mp4\""),
+              std::string::npos);
+
+    ASSERT_TRUE(run.Run(2560).completed);
+    EXPECT_TRUE(run.Converted().empty());
+    // Every clip is 320 pixels on its longer edge: a size they all fit converts nothing, a
+    // smaller one redoes the converted clips and still copies the others as they are.
+    ASSERT_TRUE(run.Run(1000).completed);
+    EXPECT_TRUE(run.Converted().empty());
+    ASSERT_TRUE(run.Run(200).completed);
+    EXPECT_EQ(run.Converted(), (std::vector<std::string>{"-odd:name.avi", "turned.mov"}));
+    EXPECT_EQ(Stream(run.made("turned.mp4"), "v:0").at("height"), "200");
+    EXPECT_EQ(ReadFile(run.made("plays.mp4")), ReadFile(run.src("plays.mp4")));
+}
+
+// The processes whose parent is this one.
+std::vector<int> Children() {
+    std::vector<int> children;
+    for (const auto& name : ListFolder("/proc")) {
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::ifstream stat("/proc/" + name + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const auto close = text.rfind(')');
+        char state = 0;
+        int parent = 0;
+        if (close != std::string::npos &&
+            std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent) == 2 &&
+            parent == ::getpid()) {
+            children.push_back(std::stoi(name));
+        }
+    }
+    return children;
+}
+
+TEST(WebReadyTest, AStopInTheMiddleEndsTheConversionAndLeavesNothingPartial) {
+    NEEDS_CLIPS();
+    WebReadyRun run;
+    // Long enough that it is still converting when the stop comes, on a fast machine too: the
+    // stop is asked for as soon as ffmpeg has begun writing, a tenth of a second later at most.
+    ASSERT_TRUE(Tool({"ffmpeg", "-v", "error", "-f", "lavfi", "-i",
+                      "testsrc=size=640x480:rate=25:duration=90", "-c:v", "mpeg4", "-q:v", "20",
+                      "file:" + run.src("long.avi")}));
+    bool sawChild = false;
+    bool sawPartial = false;
+    run.yield.onProgress = [&](const RunProgress& progress) {
+        if (progress.converting == 0) {
+            return true;
+        }
+        sawChild = sawChild || !Children().empty();
+        for (const auto& name : ListFolder(run.dir / "out/web-ready")) {
+            std::error_code error;
+            const std::string path = run.made(name);
+            if (std::filesystem::is_regular_file(path, error) &&
+                std::filesystem::file_size(path, error) > 0 && name != ".vistrelle-web-ready") {
+                sawPartial = true;
+            }
+        }
+        return !(sawChild && sawPartial);
+    };
+    const RunResult result = run.Run(2560);
+    EXPECT_FALSE(result.completed);
+    EXPECT_TRUE(sawChild);
+    EXPECT_TRUE(sawPartial);
+    EXPECT_TRUE(Children().empty());
+    // Nothing of the clip under any name, and no page: the stop came before the first slide.
+    for (const auto& name : ListFolder(run.dir / "out/web-ready")) {
+        EXPECT_TRUE(name == ".vistrelle-web-ready" || name == "thumbnails") << name;
+    }
+    EXPECT_TRUE(ListFolder(run.dir / "out/web-ready/thumbnails").empty());
+    EXPECT_FALSE(Exists(run.dir / "out/show0.html"));
+}
+
+} // namespace
+} // namespace vistrelle
