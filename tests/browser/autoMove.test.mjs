@@ -2,7 +2,7 @@
 // itself, through every picture slide in order, to the closing page.
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { test } from 'node:test';
+import { test } from './lib/subtest.mjs';
 import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
 import { closingText } from './lib/checks.mjs';
 import { pictures, treeOf } from './lib/fixtures.mjs';

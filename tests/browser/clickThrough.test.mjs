@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync, rmSync } from 'node:fs';
 import path from 'node:path';
-import { test } from 'node:test';
+import { test } from './lib/subtest.mjs';
 import { pathToFileURL } from 'node:url';
 import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
 import { checkWalk } from './lib/checks.mjs';

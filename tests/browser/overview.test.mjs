@@ -4,7 +4,7 @@
 // split into pages linked both ways.
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { test } from 'node:test';
+import { test } from './lib/subtest.mjs';
 import { pathToFileURL } from 'node:url';
 import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
 import { pictures, treeOf } from './lib/fixtures.mjs';

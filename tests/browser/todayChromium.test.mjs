@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { test } from 'node:test';
+import { test } from './lib/subtest.mjs';
 import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
 import { png } from './lib/images.mjs';
 import { serveFolder } from './lib/server.mjs';

@@ -4,7 +4,7 @@
 // through what they report of themselves (BrowserPage.onState).
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { test } from 'node:test';
+import { test } from './lib/subtest.mjs';
 import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
 import { canMakeHevc, clip } from './lib/clips.mjs';
 import { png } from './lib/images.mjs';

@@ -8,7 +8,7 @@
 // do not play on virtual time, so this runs at the real pace (about fifteen seconds).
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { test } from 'node:test';
+import { test } from './lib/subtest.mjs';
 import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
 import { clip, playable, webp } from './lib/clips.mjs';
 import { closingText } from './lib/checks.mjs';

@@ -5,7 +5,7 @@
 // and to the next page. Hostile names stay text and addresses there too.
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { test } from 'node:test';
+import { test } from './lib/subtest.mjs';
 import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
 import { pathToFileURL } from 'node:url';
 import { pictures, treeOf } from './lib/fixtures.mjs';

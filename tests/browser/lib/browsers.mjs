@@ -5,6 +5,7 @@ import { after, before, describe } from 'node:test';
 import { findExecutable } from './browserProcess.mjs';
 import { Chromium } from './chromium.mjs';
 import { Firefox } from './firefox.mjs';
+import { subtestLimitMs } from './limits.mjs';
 
 const kinds = [
     { driver: Chromium, variable: 'VISTRELLE_CHROMIUM', names: ['chromium', 'chromium-browser'] },
@@ -47,10 +48,10 @@ export function inEachBrowser(define, { only } = {}) {
             const session = { label, browser: null };
             before(async () => {
                 session.browser = await launch(label);
-            });
+            }, { timeout: subtestLimitMs });
             after(async () => {
                 await session.browser?.close();
-            });
+            }, { timeout: subtestLimitMs });
             define(session);
         });
     }

@@ -3,6 +3,7 @@
 import { writeFileSync } from 'node:fs';
 import { runningAsRoot, startBrowser } from './browserProcess.mjs';
 import { Connection } from './connection.mjs';
+import { commandLimit } from './limits.mjs';
 import { BrowserPage, observerSource } from './page.mjs';
 
 // The keys a test presses: the virtual key code the protocol needs, and the text a key types.
@@ -111,7 +112,7 @@ class ChromiumPage extends BrowserPage {
         }
         const done = () => this.#loadedLoaders.has(result.loaderId);
         if (!done()) {
-            await this.waitForLoad(done, 30_000, url);
+            await this.waitForLoad(done, commandLimit.ms, url);
         }
     }
 

@@ -5,15 +5,13 @@
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { awaiting, commandLimit } from './limits.mjs';
 
 // CTest installs the node modules into the build folder and names it here; run by hand, the
 // modules are next to package.json.
 const testsFolder = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
 const depsFolder = process.env.VISTRELLE_BROWSER_DEPS ?? testsFolder;
 const WebSocket = createRequire(path.resolve(depsFolder, 'package.json'))('ws');
-
-// How long one command may take before the test fails with its name, rather than hanging.
-const commandTimeoutMs = 30_000;
 
 export class Connection {
     #socket;
@@ -27,8 +25,9 @@ export class Connection {
         socket.on('message', (data) => this.#receive(JSON.parse(data.toString())));
         socket.on('close', () => {
             this.#closed = new Error('the browser closed its remote connection');
-            for (const { reject, timer } of this.#pending.values()) {
+            for (const { reject, timer, done } of this.#pending.values()) {
                 clearTimeout(timer);
+                done();
                 reject(this.#closed);
             }
             this.#pending.clear();
@@ -44,7 +43,8 @@ export class Connection {
     }
 
     // Sends `method` with `params` (and the DevTools session it is for); resolves with the
-    // result, rejects with the browser's error.
+    // result, rejects with the browser's error, or with the command's name when no answer
+    // comes within the command limit.
     send(method, params = {}, sessionId = undefined) {
         if (this.#closed) {
             return Promise.reject(this.#closed);
@@ -55,11 +55,16 @@ export class Connection {
             message.sessionId = sessionId;
         }
         return new Promise((resolve, reject) => {
+            const done = awaiting(`the answer to ${method}`);
+            const limitMs = commandLimit.ms;
             const timer = setTimeout(() => {
                 this.#pending.delete(id);
-                reject(new Error(`${method}: no answer within ${commandTimeoutMs} ms`));
-            }, commandTimeoutMs);
-            this.#pending.set(id, { method, resolve, reject, timer });
+                done();
+                reject(new Error(`${method}: no answer within ${limitMs} ms`));
+            }, limitMs);
+            // The open socket keeps node running while an answer can come.
+            timer.unref();
+            this.#pending.set(id, { method, resolve, reject, timer, done });
             this.#socket.send(JSON.stringify(message));
         });
     }
@@ -82,6 +87,7 @@ export class Connection {
             }
             this.#pending.delete(message.id);
             clearTimeout(waiting.timer);
+            waiting.done();
             // DevTools: { error: { code, message } }; BiDi: { type: 'error', error, message }.
             if (message.error !== undefined || message.type === 'error') {
                 const why = message.error?.message ?? `${message.error}: ${message.message}`;

@@ -4,6 +4,7 @@ import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { startBrowser } from './browserProcess.mjs';
 import { Connection } from './connection.mjs';
+import { commandLimit } from './limits.mjs';
 import { BrowserPage, observerSource } from './page.mjs';
 
 // Beside what the remote agent sets by itself for automation: no first-run pages, no requests
@@ -98,7 +99,7 @@ class FirefoxPage extends BrowserPage {
     }
 
     async goto(url) {
-        const loaded = this.waitForLoad(() => true, 30_000, url);
+        const loaded = this.waitForLoad(() => true, commandLimit.ms, url);
         try {
             await this.#send('browsingContext.navigate', { context: this.#context, url, wait: 'complete' });
         } catch (error) {

@@ -4,7 +4,9 @@
 // page misbehaved (a dialog or an uncaught error). Each browser's protocol supplies the few
 // primitives at the end.
 
-const waitTimeoutMs = 10_000;
+import { awaiting, eventualMinimumMs } from './limits.mjs';
+
+const waitTimeoutMs = eventualMinimumMs;
 
 // What every page of this tab runs before its own script: it tells the test, through the
 // protocol's own message channel (`send`, a function of one string), what the page reports
@@ -56,19 +58,34 @@ export const observerSource = `(send) => {
     }, true);
 }`;
 
+// A wait's limit guards against a stall, it is not a measure of speed: whatever a test says
+// must come soon gets at least the eventual minimum (limits.mjs).
+function waitLimit(timeoutMs) {
+    return Math.max(timeoutMs, eventualMinimumMs);
+}
+
 // Resolves with the first value that `subscribe`'s listener hears and `accept` takes, within
-// `timeoutMs`; else fails with the text `failure()` gives then. `subscribe(listener)` returns
-// the function that removes the listener.
-function firstHeard(subscribe, accept, timeoutMs, failure) {
+// `timeoutMs` (at least the eventual minimum); else fails with the text `failure(limit)` gives
+// then. `subscribe(listener)` returns the function that removes the listener. `what` names
+// the wait while it lasts.
+function firstHeard(subscribe, accept, timeoutMs, what, failure) {
+    const limit = waitLimit(timeoutMs);
     return new Promise((resolve, reject) => {
+        const done = awaiting(what);
         const timer = setTimeout(() => {
             remove();
-            reject(new Error(failure()));
-        }, timeoutMs);
+            done();
+            reject(new Error(failure(limit)));
+        }, limit);
+        // What the wait hears comes through a browser's connection, which keeps node running
+        // while it is open; a wait left behind by a stalled subtest must not keep it running
+        // once the browsers are closed.
+        timer.unref();
         const remove = subscribe((value) => {
             if (accept(value)) {
                 clearTimeout(timer);
                 remove();
+                done();
                 resolve(value);
             }
         });
@@ -100,8 +117,8 @@ export class BrowserPage {
     // Resolves with the address of the next page to finish loading that `accept(url)` takes,
     // within `timeoutMs`.
     waitForLoad(accept, timeoutMs = waitTimeoutMs, what = 'the next page') {
-        return firstHeard((listener) => this.onLoad(listener), accept, timeoutMs,
-            () => `${what} did not load within ${timeoutMs} ms (at ${this.url}; ` +
+        return firstHeard((listener) => this.onLoad(listener), accept, timeoutMs, `the load of ${what}`,
+            (limit) => `${what} did not load within ${limit} ms (at ${this.url}; ` +
                 `loaded last: ${this.#recentLoads.join(', ') || 'nothing'})`);
     }
 
@@ -125,8 +142,8 @@ export class BrowserPage {
         if (this.#lastState && accept(this.#lastState)) {
             return Promise.resolve(this.#lastState);
         }
-        return firstHeard((listener) => this.onState(listener), accept, timeoutMs,
-            () => `${what} not reported within ${timeoutMs} ms ` +
+        return firstHeard((listener) => this.onState(listener), accept, timeoutMs, `the report of ${what}`,
+            (limit) => `${what} not reported within ${limit} ms ` +
                 `(last: ${JSON.stringify(this.#lastState)})`);
     }
 
@@ -154,16 +171,22 @@ export class BrowserPage {
 
     // Polls `fn(arg)` in the page until it returns something truthy; resolves with that.
     async waitFor(fn, arg, timeoutMs = waitTimeoutMs, what = 'the condition') {
-        const end = Date.now() + timeoutMs;
-        for (;;) {
-            const value = await this.evaluate(fn, arg);
-            if (value) {
-                return value;
+        const limit = waitLimit(timeoutMs);
+        const end = Date.now() + limit;
+        const done = awaiting(what);
+        try {
+            for (;;) {
+                const value = await this.evaluate(fn, arg);
+                if (value) {
+                    return value;
+                }
+                if (Date.now() > end) {
+                    throw new Error(`${what} not met within ${limit} ms (at ${this.url})`);
+                }
+                await new Promise((resolve) => setTimeout(resolve, 50));
             }
-            if (Date.now() > end) {
-                throw new Error(`${what} not met within ${timeoutMs} ms (at ${this.url})`);
-            }
-            await new Promise((resolve) => setTimeout(resolve, 50));
+        } finally {
+            done();
         }
     }
 

@@ -4,6 +4,7 @@ import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { subtestLimitMs } from './limits.mjs';
 
 export function cliPath() {
     const cli = process.env.VISTRELLE_CLI;
@@ -35,10 +36,12 @@ export function writeTree(root, files) {
 }
 
 // Runs vistrelle-cli with `args` after --source and --output; throws with its output when it
-// fails.
+// fails. It holds the test's thread while it runs, so it has a limit of its own.
 export function buildSlideshow(source, output, args) {
     const run = spawnSync(cliPath(), ['--source', source, '--output', output, ...args], {
         encoding: 'utf8',
+        timeout: subtestLimitMs,
+        killSignal: 'SIGKILL',
     });
     if (run.error || run.status !== 0) {
         const why = run.error ?? `exit ${run.status}`;
