@@ -5,7 +5,7 @@
 // the page.
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { test } from 'node:test';
+import { test } from './lib/subtest.mjs';
 import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
 import { clip } from './lib/clips.mjs';
 import { png } from './lib/images.mjs';
@@ -119,62 +119,56 @@ function checkClipLayout(l, size, where) {
 }
 
 inEachBrowser((session) => {
-    test('every fit setting fits the picture in a laptop, a phone and a 4K window', async () => {
-        const temp = tempFolder('layout');
-        try {
-            const source = path.join(temp.folder, 'source');
-            writeTree(source, shapes.map(([name, w, h]) => [name, png(w, h)]));
-            for (const fit of fits) {
-                const output = path.join(temp.folder, fit.args.join('') || 'plain');
-                buildSlideshow(source, output,
-                    ['--no-auto-move', '--no-transition', '--filename', ...fit.args]);
-                for (const viewport of viewports) {
-                    const { page, incidents } = await watchedPage(session.browser, viewport);
-                    try {
-                        for (let k = 0; k < shapes.length; k++) {
-                            await page.goto(pageUrl(output, k, 1));
-                            checkLayout(await layoutOf(page), fit,
-                                `${fit.what}, ${viewport.what}, ${shapes[k][0]}`);
-                        }
-                        assert.deepEqual(incidents, []);
-                    } finally {
-                        await page.close();
+    // A subtest per window, each well inside its time limit on a slow machine.
+    for (const viewport of viewports) {
+        test(`every fit setting fits the picture in ${viewport.what}'s window`, async () => {
+            const temp = tempFolder('layout');
+            // One tab for the subtest: a new one costs a renderer's start each time.
+            const { page, incidents } = await watchedPage(session.browser, viewport);
+            try {
+                const source = path.join(temp.folder, 'source');
+                writeTree(source, shapes.map(([name, w, h]) => [name, png(w, h)]));
+                for (const fit of fits) {
+                    const output = path.join(temp.folder, fit.args.join('') || 'plain');
+                    buildSlideshow(source, output,
+                        ['--no-auto-move', '--no-transition', '--filename', ...fit.args]);
+                    for (let k = 0; k < shapes.length; k++) {
+                        await page.goto(pageUrl(output, k, 1));
+                        checkLayout(await layoutOf(page), fit,
+                            `${fit.what}, ${viewport.what}, ${shapes[k][0]}`);
                     }
                 }
+                assert.deepEqual(incidents, []);
+            } finally {
+                await page.close();
+                temp.remove();
             }
-        } finally {
-            temp.remove();
-        }
-    });
+        });
 
-    test('every media size places a clip in a laptop, a phone and a 4K window', async () => {
-        const temp = tempFolder('clip-layout');
-        try {
-            const source = path.join(temp.folder, 'source');
-            writeTree(source, [['clip.mp4', clip('.mp4', 5, null, clipSize)]]);
-            for (const [index, size] of mediaSizes.entries()) {
-                const output = path.join(temp.folder, `size${index}`);
-                buildSlideshow(source, output, ['--modern-formats', '--no-transition', '--filename',
-                    '--media-size', String(index)]);
-                const first = pageUrl(output, 0, 1);
-                for (const viewport of viewports) {
-                    const { page, incidents } = await watchedPage(session.browser, viewport);
-                    try {
-                        await page.goto(first);
-                        // Measured once the page says the clip plays: its own size is known by
-                        // then, and the sizes that need it are set.
-                        const started = await page.waitForState((s) => s.url === first && s.clip, 8000,
-                            'the clip to start');
-                        assert.equal(started.clip, 'muted', `${size.what}, ${viewport.what}: it plays`);
-                        checkClipLayout(await layoutOf(page), size, `${size.what}, ${viewport.what}`);
-                        assert.deepEqual(incidents, []);
-                    } finally {
-                        await page.close();
-                    }
+        test(`every media size places a clip in ${viewport.what}'s window`, async () => {
+            const temp = tempFolder('clip-layout');
+            const { page, incidents } = await watchedPage(session.browser, viewport);
+            try {
+                const source = path.join(temp.folder, 'source');
+                writeTree(source, [['clip.mp4', clip('.mp4', 5, null, clipSize)]]);
+                for (const [index, size] of mediaSizes.entries()) {
+                    const output = path.join(temp.folder, `size${index}`);
+                    buildSlideshow(source, output, ['--modern-formats', '--no-transition',
+                        '--filename', '--media-size', String(index)]);
+                    const first = pageUrl(output, 0, 1);
+                    await page.goto(first);
+                    // Measured once the page says the clip plays: its own size is known by
+                    // then, and the sizes that need it are set.
+                    const started = await page.waitForState((s) => s.url === first && s.clip,
+                        8000, 'the clip to start');
+                    assert.equal(started.clip, 'muted', `${size.what}, ${viewport.what}: it plays`);
+                    checkClipLayout(await layoutOf(page), size, `${size.what}, ${viewport.what}`);
                 }
+                assert.deepEqual(incidents, []);
+            } finally {
+                await page.close();
+                temp.remove();
             }
-        } finally {
-            temp.remove();
-        }
-    });
+        });
+    }
 });
