@@ -82,6 +82,28 @@ bool SkipWithoutUnnamedFiles(const std::string& folder) {
     return true;
 }
 
+// Whether `held(count of files made ahead in folder)` comes true within `limit`, looked at
+// every few milliseconds. The helper works on a thread of its own, which a loaded machine may
+// leave waiting for a while: the limit is for a helper that never does it, not a speed.
+template <typename Condition>
+bool HeldComesTo(const std::string& folder, Condition held,
+                 std::chrono::seconds limit = std::chrono::seconds(30)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (held(UnnamedFilesHeldIn(folder))) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+bool SomeMadeAhead(const std::string& folder) {
+    return HeldComesTo(folder, [](int held) { return held > 0; });
+}
+
 TEST(UnnamedFilesTest, FilesMadeAheadAreLetGoOfWhenNobodyWrites) {
     TempDir dir;
     const std::string folder = dir.MakeFolder("out");
@@ -90,28 +112,9 @@ TEST(UnnamedFilesTest, FilesMadeAheadAreLetGoOfWhenNobodyWrites) {
     }
     WritePages(folder, 40);
     // The helper makes some soon after the first pages; after two idle seconds it lets go.
-    int most = 0;
-    for (int k = 0; k < 50 && most == 0; ++k) {
-        most = std::max(most, UnnamedFilesHeldIn(folder));
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_GT(most, 0) << "the test sees no file made ahead at all";
-    bool released = false;
-    for (int k = 0; k < 100 && !released; ++k) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        released = UnnamedFilesHeldIn(folder) == 0;
-    }
-    EXPECT_TRUE(released) << "still held after ten seconds without a write";
-}
-
-// The most files made ahead that are held in `folder` within half a second.
-int MostHeldSoon(const std::string& folder) {
-    int most = 0;
-    for (int k = 0; k < 50 && most == 0; ++k) {
-        most = std::max(most, UnnamedFilesHeldIn(folder));
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return most;
+    EXPECT_TRUE(SomeMadeAhead(folder)) << "the test sees no file made ahead at all";
+    EXPECT_TRUE(HeldComesTo(folder, [](int held) { return held == 0; }))
+        << "still held after half a minute without a write";
 }
 
 TEST(UnnamedFilesTest, ARunLetsGoOfEveryFileMadeAheadAndTheNextMakesThemAgain) {
@@ -129,7 +132,7 @@ TEST(UnnamedFilesTest, ARunLetsGoOfEveryFileMadeAheadAndTheNextMakesThemAgain) {
         EXPECT_EQ(UnnamedFilesHeldIn(out), 0) << "round " << round;
         // Pages written after the run get files made ahead again.
         WritePages(out, 40, "later" + std::to_string(round));
-        EXPECT_GT(MostHeldSoon(out), 0) << "round " << round;
+        EXPECT_TRUE(SomeMadeAhead(out)) << "round " << round;
     }
 }
 
@@ -162,7 +165,9 @@ TEST(UnnamedFilesTest, AFolderNowOnAnotherFileSystemStillGetsItsPage) {
     TempDir dir;
     const std::string folder = dir.MakeFolder("out");
     WritePages(folder, 20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // files made ahead by now
+    if (!SkipWithoutUnnamedFiles(folder)) {
+        ASSERT_TRUE(SomeMadeAhead(folder));
+    }
     // The same path now leads to the scratch file system.
     const std::string bind = "mount --bind '" + disk.path() + "' '" + folder + "'";
     ASSERT_EQ(std::system(bind.c_str()), 0);
@@ -201,7 +206,10 @@ TEST(UnnamedFilesTest, ADiskShortOfInodesGetsThemBackFromTheFilesMadeAhead) {
     std::string failure;
     try {
         WritePages(folder, 3);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Once the helper holds files made ahead, the copy needs an inode one of them holds.
+        if (!SkipWithoutUnnamedFiles(folder)) {
+            EXPECT_TRUE(SomeMadeAhead(folder));
+        }
         platform::CopyFileReplacing(picture, folder + "/private.jpg");
         WritePages(folder, 3, "after");
     } catch (const Failure& error) {
