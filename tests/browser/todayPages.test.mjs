@@ -73,16 +73,17 @@ inEachBrowser((session) => {
             // and Firefox's BiDi then tells nothing of it (the page's realm is gone for the
             // protocol and its messages with it): there the page is read once, after the time
             // in which it would have moved on.
+            // Watched from the moment Back has landed: the page left behind may still report
+            // its leaving (the screen let go) on a loaded machine.
             await page.waitForState((s) => s.url === at(2) && s.event === 'shown', 4000,
                 'the next automatic move');
-            const after = page.during(2200);
             await page.back();
             if (session.label !== 'firefox') {
                 await page.waitForState((s) => s.url === at(1) && s.show === 'paused', 2000, 'Back');
             }
             // Any page but the one gone back to would be a move (that one's own load may come
             // after the address changed).
-            const seen = await after;
+            const seen = await page.during(2200);
             assert.deepEqual(seen.loads.filter((url) => url !== at(1)), [], 'the slide gone back to stays');
             assert.deepEqual(seen.states.filter((s) => s.url !== at(1)), [], 'no other page reported');
             assert.deepEqual(await page.evaluate(() => [location.href, document.documentElement.dataset.show,
