@@ -151,17 +151,19 @@ void CheckNamesReadBack(const FuzzCase& c) {
         // note's link text, which the script puts back as text when it says that the file was
         // not found, reads back as the name. A clip next is named for the script, which
         // fetches its first data, and has no link hint.
-        const auto parts =
-            Between(page, {std::string(kTodayHead) + transition + title, links + "<style>",
-                           bodyTag + " data-ahead=\"",
-                           "\"" + main + "<div class=\"slide\"" + ScaleAttribute(plain.mediaSize) +
-                               "><video src=\"",
-                           "\" controls playsinline preload=\"auto\"></video><p class=\"note\" "
-                           "hidden>This browser cannot play <a href=\"",
-                           "\">",
-                           "</a>. Open it in a media player, or go on to the <a href=\"show" +
-                               next + ".html\">next slide</a>.</p></div><p class=\"name\">",
-                           std::string(kTodayEnd)});
+        const auto parts = Between(
+            page, {std::string(kTodayHead) + transition + title, links + "<style>",
+                   bodyTag + " data-ahead=\"",
+                   "\"" + main + "<div class=\"slide\"" + ScaleAttribute(plain.mediaSize) +
+                       "><video src=\"",
+                   "\" controls playsinline preload=\"auto\"></video><p class=\"note\" "
+                   "hidden>This browser cannot play <a href=\"",
+                   "\">",
+                   "</a>. Open it in a media player, or go on to the <a href=\"show" + next +
+                       ".html\">next slide</a>.</p></div><noscript><p class=\"onward\"><a "
+                       "href=\"show" +
+                       next + ".html\">Next slide</a></p></noscript><p class=\"name\">",
+                   std::string(kTodayEnd)});
         Require(parts.has_value(), "today's video page's markup is not the format's", page);
         RequireReadsAs((*parts)[0], name, "the title does not read back as the name", page);
         RequireStyle((*parts)[1], page);

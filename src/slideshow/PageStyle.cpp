@@ -35,6 +35,9 @@ constexpr std::string_view kHold = "@media (scripting:enabled){@view-transition{
                                    "::view-transition-new(root){animation:none;opacity:0}"
                                    "@keyframes hold{to{opacity:1}}";
 
+// A clip page's link on, for a browser without scripts.
+constexpr std::string_view kOnward = ".onward{margin:0;padding:.3em;text-align:center}";
+
 // A fitted picture fills the slide, shown whole inside it at its own ratio.
 constexpr std::string_view kFit = ".slide>img{width:100%;height:100%;object-fit:contain}";
 
@@ -72,6 +75,7 @@ void AppendPictureStyle(std::string& page, bool fit, bool hold) {
 
 void AppendVideoStyle(std::string& page, int mediaSize, bool hold) {
     Open(page, hold);
+    page += kOnward;
     if (mediaSize >= 0 && static_cast<std::size_t>(mediaSize) < kVideoSizes.size()) {
         page += kVideoSizes[static_cast<std::size_t>(mediaSize)];
     }

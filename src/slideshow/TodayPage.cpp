@@ -96,6 +96,10 @@ void AppendVideoSlide(std::string& page, const Slide& slide, std::string_view fi
     page += "</a>. Open it in a media player, or go on to the <a";
     AppendPageAttribute(page, "href", slide.nextPage);
     page += ">next slide</a>.</p></div>";
+    // Without scripts nothing moves a clip's page on: the way on is a link.
+    page += "<noscript><p class=\"onward\"><a";
+    AppendPageAttribute(page, "href", slide.nextPage);
+    page += ">Next slide</a></p></noscript>";
 }
 
 // Left to the browser's own decoding: the page before has decoded the picture already, and

@@ -139,9 +139,10 @@ inline std::string TodayPage(const TodaySlide& p, bool video) {
     if (!p.nextMedia.empty()) {
         page += "<link rel=\"prefetch\" href=\"" + p.nextMedia + "\" as=\"image\">";
     }
-    page += kTodayStyle + (p.fade.empty() ? kTodayHold : "") + p.sizeRule + "</style>" +
-            kTodayScript + "<body bgcolor=\"" + p.background + "\" data-first=\"show" + p.first +
-            ".html\" data-last=\"show" + p.closing + ".html\"";
+    page += kTodayStyle + (p.fade.empty() ? kTodayHold : "") +
+            (video ? ".onward{margin:0;padding:.3em;text-align:center}" : "") + p.sizeRule +
+            "</style>" + kTodayScript + "<body bgcolor=\"" + p.background + "\" data-first=\"show" +
+            p.first + ".html\" data-last=\"show" + p.closing + ".html\"";
     if (!p.wait.empty()) {
         page += " data-wait=\"" + p.wait + "\"";
     }
@@ -161,7 +162,8 @@ inline std::string TodayPage(const TodaySlide& p, bool video) {
                 "browser cannot play <a href=\"" +
                 p.address + "\">" + p.name +
                 "</a>. Open it in a media player, or go on to the <a href=\"show" + p.next +
-                ".html\">next slide</a>.</p></div>";
+                ".html\">next slide</a>.</p></div><noscript><p class=\"onward\"><a href=\"show" +
+                p.next + ".html\">Next slide</a></p></noscript>";
     } else {
         page += "<a class=\"slide\" href=\"show" + p.next +
                 ".html\" aria-label=\"Next slide\"><img src=\"" + p.address + "\" alt=\"" + p.name +

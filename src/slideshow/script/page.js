@@ -12,7 +12,10 @@
 // - A clip: sound first; when the browser refuses, muted, with a control that turns sound on.
 //   A clip that cannot play (an error, or no picture once its data is known) hides its player
 //   and shows the note, which says so or, when the file cannot be read at all, that it was not
-//   found; the note moves on after data-wait as a picture does.
+//   found; the note moves on after data-wait as a picture does. The person's own pause or play
+//   in the player is the show's pause or play.
+// - A picture that cannot be shown gives way to a note too (data-picture: "shown", "note" or
+//   "missing"), and the show moves on as it would have.
 // - The seam: where the style sheet holds the old page on the screen over a move (a view
 //   transition), the hold ends as soon as this page's picture is decoded (a clip's page and
 //   the closing page at once), or when the person presses a key or a pointer, so that what
@@ -95,19 +98,20 @@ function setPaused(on) {
   arm();
 }
 
-// The pause control and the mark; the control shows while a pointer moves or the keyboard
-// is used.
+// The pause control and the mark; the control shows while a pointer moves, on a touch, or when
+// the keyboard is used, and takes no press while it does not show. The sound control stands
+// at the top, clear of the player's own controls.
 var style = document.createElement("style");
 style.textContent =
-  "#ui{position:fixed;left:.5em;bottom:.5em;opacity:0}" +
-  ".ui #ui,#ui:focus-within{opacity:1}" +
+  "#ui{position:fixed;left:.5em;bottom:.5em;opacity:0;pointer-events:none}" +
+  ".ui #ui,#ui:focus-within{opacity:1;pointer-events:auto}" +
   "#mark{position:fixed;right:.5em;top:.5em}" +
   "#ui button,#mark,#sound,.note{font:inherit;padding:.3em .6em;border-radius:.3em;border:0;" +
   "background:#000c;color:#fff}" +
   "button:focus-visible{outline:3px solid #06c;box-shadow:0 0 0 5px #fff}" +
   ".note{position:absolute;inset:0;margin:auto;height:fit-content;max-width:30em}" +
   ".note a{color:#9cf}" +
-  "#sound{position:absolute;left:50%;bottom:.5em;transform:translateX(-50%)}";
+  "#sound{position:absolute;left:50%;top:.5em;transform:translateX(-50%)}";
 document.head.appendChild(style);
 var ui = document.createElement("div");
 ui.id = "ui";
@@ -128,6 +132,24 @@ function showControls() {
   uiTimer = setTimeout(function () { root.classList.remove("ui"); }, 3000);
 }
 document.addEventListener("pointermove", showControls);
+// A touch where the hidden control stands only shows it: its click reaches nothing under it.
+var revealing = false;
+document.addEventListener("pointerdown", function (event) {
+  revealing = false;
+  if (event.pointerType !== "touch") return;
+  if (!root.classList.contains("ui") && !ui.hidden) {
+    var box = ui.getBoundingClientRect();
+    revealing = event.clientX >= box.left && event.clientX <= box.right &&
+      event.clientY >= box.top && event.clientY <= box.bottom;
+  }
+  showControls();
+}, true);
+window.addEventListener("click", function (event) {
+  if (!revealing) return;
+  revealing = false;
+  event.preventDefault();
+  event.stopPropagation();
+}, true);
 
 // The screen stays on while the show moves on by itself.
 function holdScreen(want) {
@@ -249,6 +271,43 @@ window.addEventListener("pageswap", function (event) {
 });
 hold(document.activeViewTransition);
 
+// A picture that cannot be shown: a note in its place, naming it as text.
+var pictureFailed = false;
+function failPicture() {
+  if (pictureFailed) return;
+  pictureFailed = true;
+  look(picture.getAttribute("src"), function (found) {
+    var name = picture.getAttribute("alt");
+    var onward = document.createElement("a");
+    onward.href = picture.parentNode.getAttribute("href");
+    onward.textContent = "next slide";
+    var shown = document.createElement("p");
+    shown.className = "note";
+    if (found) {
+      var file = document.createElement("a");
+      file.href = picture.getAttribute("src");
+      file.textContent = name;
+      shown.append("This browser cannot show ", file,
+        ". Open it in a picture viewer, or go on to the ", onward, ".");
+    } else {
+      shown.append("The file " + name + " was not found. Go on to the ", onward, ".");
+    }
+    picture.hidden = true;
+    picture.parentNode.after(shown);
+    root.setAttribute("data-picture", found ? "note" : "missing");
+  });
+}
+if (picture) {
+  picture.addEventListener("load", function () {
+    if (!pictureFailed) root.setAttribute("data-picture", "shown");
+  });
+  picture.addEventListener("error", failPicture);
+  if (picture.complete) {
+    if (picture.naturalWidth) root.setAttribute("data-picture", "shown");
+    else failPicture();
+  }
+}
+
 if (ahead && window.Image) {
   var image = new Image();
   image.src = ahead.href;
@@ -291,16 +350,28 @@ function fail(missing) {
   setClip(missing ? "missing" : "note");
   arm();
 }
-// A file that can be read at all loads as a plain fetch, where a missing one fails.
+// Whether the file at `address` is there at all, for a medium that failed: `then(found)`.
+// Served, the server says (a preload would report a missing file's error page as loaded in
+// Chromium); opened as files, where a page may not fetch, a preload of a missing file fails.
+function look(address, then) {
+  if (/^https?:$/.test(location.protocol) && window.fetch) {
+    fetch(address, { headers: { Range: "bytes=0-0" }, cache: "no-store" }).then(function (answer) {
+      if (answer.body) answer.body.cancel().catch(noop);
+      then(answer.ok || answer.status === 416);
+    }, function () { then(false); });
+    return;
+  }
+  var link = document.createElement("link");
+  link.rel = "preload";
+  link.as = "fetch";
+  link.href = address;
+  link.onload = function () { link.remove(); then(true); };
+  link.onerror = function () { link.remove(); then(false); };
+  document.head.appendChild(link);
+}
 function failAfterLooking() {
   if (failed) return;
-  var look = document.createElement("link");
-  look.rel = "preload";
-  look.as = "fetch";
-  look.href = video.getAttribute("src");
-  look.onload = function () { look.remove(); fail(false); };
-  look.onerror = function () { look.remove(); fail(true); };
-  document.head.appendChild(look);
+  look(video.getAttribute("src"), function (found) { fail(!found); });
 }
 var sound = null;
 function start() {
@@ -340,6 +411,19 @@ if (video) {
   });
   video.addEventListener("error", failAfterLooking);
   video.addEventListener("ended", function () { go(next); });
+  // The player's own pause and play (a click on the clip, its control, a key in it) are the
+  // show's; the pause of its end is not, nor the one Chromium gives a clip that fails before
+  // it has any data.
+  video.addEventListener("pause", function () {
+    if (failed || leaving || paused || video.ended || video.error || video.readyState < 2) return;
+    paused = true;
+    arm();
+  });
+  video.addEventListener("play", function () {
+    if (failed || !paused) return;
+    paused = false;
+    arm();
+  });
   if (video.error) failAfterLooking();
   else start();
 }

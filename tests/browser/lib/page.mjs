@@ -10,8 +10,8 @@ const waitTimeoutMs = eventualMinimumMs;
 
 // What every page of this tab runs before its own script: it tells the test, through the
 // protocol's own message channel (`send`, a function of one string), what the page reports
-// of itself on its html element (data-show, data-clip, data-wake, its class), its address
-// and title, whether it is in full screen, how many of its pictures show and whether a
+// of itself on its html element (data-show, data-clip, data-picture, data-wake, its class), its
+// address and title, whether it is in full screen, how many of its pictures show and whether a
 // person's gesture has reached it, whenever one of them changes and on the page's own
 // events: parsed, shown, a picture loaded. A page shown again from the back-forward cache
 // tells Chromium's tab, not Firefox's: BiDi drops the messages of a page it has seen leave.
@@ -21,7 +21,7 @@ const waitTimeoutMs = eventualMinimumMs;
 // and the chain in videoChain show it: left alone, a page reports no gesture, and its clip
 // stays muted in every browser.
 export const observerSource = `(send) => {
-    const reported = ['data-show', 'data-clip', 'data-wake', 'class'];
+    const reported = ['data-show', 'data-clip', 'data-picture', 'data-wake', 'class'];
     let last = null;
     const tell = (event, image) => {
         const root = document.documentElement;
@@ -123,9 +123,9 @@ export class BrowserPage {
     }
 
     // `listener(state)` is told of every change of what the page shown reports of itself,
-    // { url, title, show, clip, wake, class, fullscreen, images, activated, event, image, at } (see
-    // observerSource; `at` is when the test heard of it, by Date.now()); returns a function
-    // that removes it.
+    // { url, title, show, clip, picture, wake, class, fullscreen, images, activated, event,
+    // image, at } (see observerSource; `at` is when the test heard of it, by Date.now());
+    // returns a function that removes it.
     onState(listener) {
         this.#stateListeners.add(listener);
         return () => this.#stateListeners.delete(listener);
