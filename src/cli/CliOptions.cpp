@@ -2,11 +2,11 @@
 
 #include "convert/ClipConverter.h"
 #include "convert/PictureConverter.h"
+#include "util/MaxSize.h"
 #include "util/StartingValues.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <iterator>
 #include <string_view>
 
@@ -22,7 +22,6 @@ enum class Effect {
     SetMediaSize,
     ClassicPages,
     Check,
-    MaxSize,
     Strict,
     Quiet,
     Help,
@@ -82,14 +81,6 @@ constexpr Flag kToolFlags[] = {
      {},
      "make no slideshow: print what each media file is and where\n"
      "it will not show and why, one line per file, and write nothing"},
-    {"--max-size",
-     "",
-     Takes::Value,
-     "PIXELS",
-     Effect::MaxSize,
-     {},
-     {},
-     "the longest edge of a web-ready picture or clip (default: 2560)"},
     {"--strict",
      "",
      Takes::Nothing,
@@ -211,6 +202,10 @@ std::string Apply(const Flag& flag, const std::string& value, CliOptions& option
         options.checks[flag.box] = false;
         break;
     case Effect::SetText:
+        // The window takes any text and says so in the log; a flag is refused at once.
+        if (flag.field == TextField::txtMaxSize && !ParseMaxSize(value)) {
+            return MaxSizeProblem(value);
+        }
         options.texts[flag.field] = value;
         if (const auto box = SettingOf(flag.field).ticks) {
             options.checks[*box] = true;
@@ -229,16 +224,6 @@ std::string Apply(const Flag& flag, const std::string& value, CliOptions& option
     case Effect::Check:
         options.check = true;
         break;
-    case Effect::MaxSize: {
-        std::uint32_t pixels = 0;
-        const auto read = std::from_chars(value.data(), value.data() + value.size(), pixels);
-        if (read.ec != std::errc() || read.ptr != value.data() + value.size() || pixels < 16 ||
-            pixels > 65535) {
-            return "must be a number of pixels from 16 to 65535, not \"" + value + "\"";
-        }
-        options.maxSize = pixels;
-        break;
-    }
     case Effect::Strict:
         options.strict = true;
         break;
@@ -275,13 +260,16 @@ std::string DefaultOf(const Flag& flag, const CliOptions& defaults) {
         if (setting.ticks) {
             shown += std::string(OnOff(defaults.checks.at(*setting.ticks))) + ", ";
         }
+        // A number stands as it is; a text is quoted, as it is used as given.
+        if (setting.valueName != "TEXT") {
+            return shown + text + ")";
+        }
         return shown + "\"" + text + "\")";
     }
     case Effect::Clear:
     case Effect::SetMediaSize:
     case Effect::ClassicPages:
     case Effect::Check:
-    case Effect::MaxSize:
     case Effect::Strict:
     case Effect::Quiet:
     case Effect::Help:

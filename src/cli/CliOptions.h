@@ -19,9 +19,8 @@ struct CliOptions {
     bool classicPages = false;
     // Tell what each media file is and where it will not show, instead of making pages.
     bool check = false;
-    // Web-ready copies: the longest edge in pixels, and whether a file that cannot be made
-    // web-ready fails the run (exit status 1, once the closing page is written).
-    std::uint32_t maxSize = 2560;
+    // Whether a file that cannot be made web-ready fails the run (exit status 1, once the
+    // closing page is written).
     bool strict = false;
     bool quiet = false;
     bool help = false;

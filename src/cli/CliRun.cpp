@@ -118,9 +118,7 @@ int RunCli(const CliOptions& given, std::FILE* out, std::FILE* err, FileTools& f
             return;
         }
         const PageFormat format = options.classicPages ? PageFormat::Classic : PageFormat::Today;
-        WebReadySettings webReady;
-        webReady.maxSize = options.maxSize;
-        result = BuildRun(settings, log, watch, files, format, webReady).Run();
+        result = BuildRun(settings, log, watch, files, format).Run();
     });
     // The log lines come before the message, as they happened.
     const int logError = log.Flush();

@@ -65,6 +65,8 @@ inline constexpr std::array<std::string_view, 3> kPageCaptions = {
     CONTROL(chkDateOrder, CheckBox, "Order by date taken", 1, 28, 2400, 1440, 1815, 255)           \
     CONTROL(chkModernFormats, CheckBox, "Include today's formats", 1, 26, 120, 1680, 2055, 255)    \
     CONTROL(chkWebReady, CheckBox, "Make it web-ready", 1, 27, 120, 1920, 2055, 255)               \
+    CONTROL(Label6, Label, "Max. size (pixels)", 1, 29, 2400, 1950, 1335, 195)                     \
+    CONTROL(txtMaxSize, TextField, "", 1, 30, 3780, 1905, 615, 285)                                \
     CONTROL(chkFitHoriz, CheckBox, "Fit image horizontally", 2, 16, 120, 480, 1815, 255)           \
     CONTROL(chkFitVertic, CheckBox, "Fit image vertically", 2, 17, 120, 720, 1695, 255)            \
     CONTROL(Label5, Label, "Media size", 2, 23, 120, 1080, 750, 195)                               \

@@ -15,6 +15,7 @@
 #include "slideshow/TodayPage.h"
 #include "util/Failure.h"
 #include "util/FieldText.h"
+#include "util/MaxSize.h"
 #include "util/PathText.h"
 
 #include <optional>
@@ -189,6 +190,17 @@ RunResult BuildRun::Run() {
     if (webReadyOn) {
         AtStep(RunStep::CopyingMediaFile, [&] {
             WebReadySettings settings = webReady_;
+            const std::string typed = settings_.Text(TextField::txtMaxSize);
+            const std::string_view maxSize = TrimSpaces(typed);
+            if (const auto pixels = ParseMaxSize(maxSize)) {
+                settings.maxSize = *pixels;
+            } else {
+                // A mistyped size in the window is said and the run goes on, at the usual size.
+                settings.maxSize = kDefaultMaxSize;
+                log_.Insert("The maximum size " + MaxSizeProblem(maxSize) +
+                            ": web-ready files are made at most " +
+                            std::to_string(kDefaultMaxSize) + " pixels.");
+            }
             if (overview) {
                 settings.thumbnailSize = kOverviewThumbnailSize;
             }

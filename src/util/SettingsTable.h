@@ -27,6 +27,8 @@
           "put every media file into the output folder in a form\n"                                \
           "today's browsers show (HEIC and HEIF pictures found too)",                              \
           "", "")                                                                                  \
+    TEXT(txtMaxSize, "2560", "--max-size", "PIXELS",                                               \
+         "the longest edge of a web-ready picture or clip", none)                                  \
     CHECK(chkShuffle, false, "--shuffle", "put the slides into random order", "", "")              \
     CHECK(chkDateOrder, false, "--order taken",                                                    \
           "slides in the order the pictures and clips were taken (the\n"                           \

@@ -37,7 +37,7 @@ TEST(CliOptionsTest, DefaultsAreTheWindowsStartingValues) {
     EXPECT_EQ(options.checks, checks);
     EXPECT_EQ(options.mediaSize, 0);
     EXPECT_FALSE(options.classicPages);
-    EXPECT_EQ(options.maxSize, 2560u);
+    EXPECT_EQ(options.texts.at(TextField::txtMaxSize), "2560");
     EXPECT_FALSE(options.strict);
     EXPECT_FALSE(options.quiet);
 }
@@ -153,8 +153,8 @@ TEST(CliOptionsTest, ShortFormsAndValuesThatLookLikeFlags) {
     EXPECT_TRUE(Parse({"--classic-pages"}).classicPages);
     EXPECT_FALSE(Parse({}).check);
     EXPECT_TRUE(Parse({"--check"}).check);
-    EXPECT_EQ(Parse({"--max-size", "16"}).maxSize, 16u);
-    EXPECT_EQ(Parse({"--max-size=65535"}).maxSize, 65535u);
+    EXPECT_EQ(Parse({"--max-size", "16"}).texts.at(TextField::txtMaxSize), "16");
+    EXPECT_EQ(Parse({"--max-size=65535"}).texts.at(TextField::txtMaxSize), "65535");
     EXPECT_TRUE(Parse({"--strict"}).strict);
 }
 
@@ -173,6 +173,7 @@ TEST(CliOptionsTest, HelpInFull) {
         "  --web-ready          put every media file into the output folder in a form\n"
         "                       today's browsers show (HEIC and HEIF pictures found too) "
         "(default: off)\n"
+        "  --max-size PIXELS    the longest edge of a web-ready picture or clip (default: 2560)\n"
         "  --shuffle            put the slides into random order (default: off)\n"
         "  --order taken        slides in the order the pictures and clips were taken (the\n"
         "                       EXIF date, a clip's creation time, else the file's time);\n"
@@ -199,7 +200,6 @@ TEST(CliOptionsTest, HelpInFull) {
         "                       browser: their video pages play only in the old player\n"
         "  --check              make no slideshow: print what each media file is and where\n"
         "                       it will not show and why, one line per file, and write nothing\n"
-        "  --max-size PIXELS    the longest edge of a web-ready picture or clip (default: 2560)\n"
         "  --strict             exit with status 1 when a file could not be made web-ready\n"
         "                       (after the closing page is written)\n"
         "  --quiet, -q          print no log lines\n"

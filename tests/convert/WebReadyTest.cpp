@@ -147,9 +147,13 @@ struct WebReadyRun {
     std::string made(const std::string& name) const { return dir / ("out/web-ready/" + name); }
 
     RunResult Run(std::uint32_t maxSize) {
+        settings.Set(TextField::txtMaxSize, std::to_string(maxSize));
+        return RunAsSet();
+    }
+    // With txtMaxSize as it is set.
+    RunResult RunAsSet() {
         log.lines.clear();
         WebReadySettings webReady;
-        webReady.maxSize = maxSize;
         webReady.memoryBudget = memoryBudget;
         return BuildRun(settings, log, yield, files, PageFormat::Today, webReady).Run();
     }
@@ -234,6 +238,33 @@ TEST(WebReadyTest, PicturesAreConvertedOnlyWhereBrowsersNeedItAndLoseTheirPrivat
               std::string::npos);
     for (const auto& name : ListFolder(run.dir / "out/web-ready")) {
         EXPECT_NE(name.rfind(".part-", 0), 0u) << name;
+    }
+}
+
+// The size comes from the settings, as the window's field holds it: spaces around it do no
+// harm, and a size mistyped is said in the log and the usual size serves.
+TEST(WebReadyTest, TheMaximumSizeIsTheSettingsAndAMistypedOneIsSaid) {
+    NEEDS_PICTURES();
+    WebReadyRun run;
+    MakePictures(run);
+    run.settings.Set(TextField::txtMaxSize, " 200 ");
+    ASSERT_TRUE(run.RunAsSet().completed);
+    EXPECT_EQ(PictureSize(run.made("phone.jpg")), "100x200");
+    for (const auto& line : run.log.lines) {
+        EXPECT_NE(line.rfind("The maximum size", 0), 0u) << line;
+    }
+    for (const char* typed : {"2OO", "15"}) {
+        run.settings.Set(TextField::txtMaxSize, typed);
+        ASSERT_TRUE(run.RunAsSet().completed);
+        EXPECT_EQ(std::count(run.log.lines.begin(), run.log.lines.end(),
+                             "The maximum size must be a number of pixels from 16 to 65535, "
+                             "not \"" +
+                                 std::string(typed) +
+                                 "\": web-ready files are made at most 2560 pixels."),
+                  1)
+            << typed;
+        // At the usual size it fits as it is (800 by 400), so it is not made smaller.
+        EXPECT_EQ(PictureSize(run.made("phone.jpg")), "800x400") << typed;
     }
 }
 

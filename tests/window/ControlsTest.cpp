@@ -59,6 +59,8 @@ const Expected kTable[] = {
     {"chkModernFormats", "QCheckBox", "Include today's formats", 1, 120, 1680, 2055, 255, 26, 0},
     {"chkWebReady", "QCheckBox", "Make it web-ready", 1, 120, 1920, 2055, 255, 27, 0},
     {"chkDateOrder", "QCheckBox", "Order by date taken", 1, 2400, 1440, 1815, 255, 28, 0},
+    {"Label6", "QLabel", "Max. size (pixels)", 1, 2400, 1950, 1335, 195, 29, -1},
+    {"txtMaxSize", "QLineEdit", "2560", 1, 3780, 1905, 615, 285, 30, -1},
     {"chkFitHoriz", "QCheckBox", "Fit image horizontally", 2, 120, 480, 1815, 255, 16, 0},
     {"chkFitVertic", "QCheckBox", "Fit image vertically", 2, 120, 720, 1695, 255, 17, 1},
     {"Label5", "QLabel", "Media size", 2, 120, 1080, 750, 195, 23, -1},
@@ -266,6 +268,7 @@ private slots:
                                                                   "chkModernFormats",
                                                                   "chkWebReady",
                                                                   "chkDateOrder",
+                                                                  "txtMaxSize",
                                                                   "Text1"};
         QTest::newRow("Size settings")
             << 1 << window + QStringList{"chkFitHoriz", "chkFitVertic", "cmbMediaSize", "Text1"};
