@@ -2,7 +2,7 @@
 // own page can start it at once; only the next slide's clip, and only when one comes next.
 // The show is served on 127.0.0.1 by a server that notes every request, and the show does not
 // move on by itself (the clip shown first is long enough not to end), so whatever the server
-// sees is asked for by the first page.
+// sees before the test moves on is asked for by the first page.
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { test } from './lib/subtest.mjs';
@@ -52,16 +52,23 @@ inEachBrowser((session) => {
                 if (c.fetched) {
                     assert.ok(await asked(server, c.fetched, 5000),
                         `${c.fetched} was not asked for: ${server.requests.join(', ')}`);
+                    // Still the first slide: the clip was fetched before its page loaded.
+                    assert.equal(page.url, `${server.address}show0.html`);
+                    assert.ok(!server.requests.includes('show2.html'), server.requests.join(', '));
                 } else {
-                    // The next page and picture are fetched ahead; the clip after them is not.
+                    // The next page and picture are fetched ahead; the clip after them is not,
+                    // by the time the page has loaded (when it would fetch a clip's first data)
+                    // and the test moves on, whereupon the next page fetches it: the clip is
+                    // asked for only after that move.
                     assert.ok(await asked(server, 'b.png', 5000), server.requests.join(', '));
-                    await sleep(1500);
-                    assert.ok(!clips.some((name) => server.requests.includes(name)),
+                    await page.waitForState((s) => s.event === 'shown', 10_000, 'the first page shown');
+                    const beforeTheMove = server.requests.length;
+                    await page.pressKey('ArrowRight');
+                    assert.ok(await asked(server, 'c.mp4', 10_000),
+                        `the next page did not fetch its next clip: ${server.requests.join(', ')}`);
+                    assert.ok(!clips.some((name) => server.requests.slice(0, beforeTheMove).includes(name)),
                         `a clip not next was fetched: ${server.requests.join(', ')}`);
                 }
-                // Still the first slide: the clip was fetched before its page loaded.
-                assert.equal(page.url, `${server.address}show0.html`);
-                assert.ok(!server.requests.includes('show2.html'), server.requests.join(', '));
                 assert.deepEqual(incidents, []);
             } finally {
                 await page.close();

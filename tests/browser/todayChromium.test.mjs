@@ -75,10 +75,15 @@ inEachBrowser((session) => {
             const { page, incidents } = await watchedPage(session.browser);
             let holding = false;
             const held = [];
+            let fetchedAhead;
+            const aheadServed = new Promise((resolve) => { fetchedAhead = resolve; });
             const server = await serveFolder(output, {
                 headers: { 'cache-control': 'no-store' },
                 // While the test holds it, the next picture's second half waits for the test.
                 respond: (name, bytes, response, head) => {
+                    if (name === 'b.png' && !holding) {
+                        response.on('finish', fetchedAhead);
+                    }
                     if (name !== 'b.png' || !holding) {
                         return false;
                     }
@@ -101,7 +106,10 @@ inEachBrowser((session) => {
                 }
                 const at = (k) => `${server.address}show${k}.html`;
                 await page.goto(at(0));
-                await new Promise((resolve) => setTimeout(resolve, 500));
+                // The first page has fetched the next picture ahead, whole, and its script runs.
+                await aheadServed;
+                await page.waitForState((s) => s.url === at(0) && s.show === 'still', 10_000,
+                    'the first page');
                 holding = true;
                 await page.mouseClick(400, 300);
                 // Held, with the page's script running (a busy machine may show the page
@@ -115,7 +123,10 @@ inEachBrowser((session) => {
                     await page.mouseClick(400, 300);
                     await next;
                 } else {
-                    await new Promise((resolve) => setTimeout(resolve, 1000));
+                    // Still held once the held page has been parsed and its script has run:
+                    // nothing but the picture ends it.
+                    await page.waitForState((s) => s.url === at(1) && s.event === 'ready', 10_000,
+                        'the held page parsed');
                     assert.equal(await page.evaluate(() => !!document.activeViewTransition), true,
                         'the hold ended before the picture came');
                     held.forEach((end) => end());
