@@ -30,8 +30,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
 # The libraries the two programs link (Qt, the C++ runtime) come from dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# "START IT" hands the first page to the desktop's opener for HTML files.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# "START IT" hands the first page to the desktop's opener for HTML files; on a Wayland
+# desktop the window needs Qt's Wayland platform, a package of its own (on X11 it does not).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
 
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/node_modules/" "/build/" "/out/" "/bench/work/")

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Vistrelle (optimised) and opens its window.
+# Installs what building and running Vistrelle needs (not what its tests need), builds it
+# (optimised) and opens its window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+scripts/install-deps.sh run
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target vistrelle vistrelle-cli
 

@@ -48,6 +48,7 @@ endfunction()
 field(Package package)
 field(Version deb_version)
 field(Depends depends)
+field(Recommends recommends)
 if(NOT package STREQUAL "vistrelle")
     message(FATAL_ERROR "package name '${package}'")
 endif()
@@ -66,6 +67,14 @@ foreach(library IN LISTS libraries)
     string(REGEX MATCH "(^|, )${pattern}(t64)? \\(>= [^)]+\\)" found "${depends}")
     if(found STREQUAL "")
         message(FATAL_ERROR "Depends lacks a versioned ${library}: '${depends}'")
+    endif()
+endforeach()
+
+# What apt installs with it unless told not to: the opener "START IT" uses, and the Wayland
+# platform without which the window does not start on a Wayland desktop.
+foreach(package xdg-utils qt6-wayland)
+    if(NOT recommends MATCHES "(^|, )${package}(,|$)")
+        message(FATAL_ERROR "Recommends lacks ${package}: '${recommends}'")
     endif()
 endforeach()
 
