@@ -30,6 +30,9 @@ void RunCheck(SettingsReader& settings, Log& out, YieldHook& stop) {
     const std::string prefix = WithSeparator(source);
     MediaSummary summary;
     summary.AddUnsearched(search.Unsearched());
+    if (search.SubfoldersHoldMedia()) {
+        summary.AddMediaInSubfolders();
+    }
     for (std::size_t k = 0; k < media.size(); ++k) {
         if (!stop.Progress(RunProgress{k, media.size(), 0, 0})) {
             return;

@@ -1,14 +1,54 @@
 #include "media/MediaSearch.h"
 
 #include "media/MediaFormats.h"
+#include "platform/Platform.h"
 #include "util/AsciiCase.h"
 #include "util/PathText.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
+#include <unordered_set>
 
 namespace vistrelle {
+
+namespace {
+
+// How many sub-folders a look for media below a folder without any reads at most: the
+// nearest first, so a tree of pictures is found at once, and a source that holds a whole disk
+// without media costs a bounded look rather than a walk of the disk.
+constexpr std::size_t kSubfolderLookLimit = 1000;
+
+// Whether a folder below `folder` holds a file that one of `patterns` takes.
+bool MediaBelow(const std::string& folder, const std::vector<std::string>& patterns) {
+    const platform::FileNameFilter media = [&](std::string_view name) {
+        return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& pattern) {
+            return MatchesPattern(pattern, name);
+        });
+    };
+    std::unordered_set<platform::FileIdentity, platform::FileIdentityHash> entered;
+    std::deque<std::string> pending{folder};
+    for (std::size_t read = 0; !pending.empty() && read <= kSubfolderLookLimit; ++read) {
+        const std::string directory = std::move(pending.front());
+        pending.pop_front();
+        const platform::DirectoryListing listing = platform::ReadDirectory(directory, media);
+        if (listing.identity && !entered.insert(*listing.identity).second) {
+            continue; // reached again through a link
+        }
+        for (const platform::DirectoryEntry& entry : listing.entries) {
+            if (!entry.isFolder && read > 0) {
+                return true;
+            }
+            if (entry.isFolder) {
+                pending.push_back(JoinPath(directory, entry.name));
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 MediaSearch::MediaSearch(SettingsReader& settings, Log& log) : settings_(settings), log_(log) {}
 
@@ -16,7 +56,8 @@ MediaList MediaSearch::Run(const std::string& sourceFolder) {
     colMedia_.clear();
     FileFinder ImageSeek;
     ImageSeek.SetEvents(this);
-    if (IsOn(settings_.Value(CheckBox::chkSubdirs))) {
+    const bool subdirs = IsOn(settings_.Value(CheckBox::chkSubdirs));
+    if (subdirs) {
         ImageSeek.SetIncludeSubfolders(true);
     }
     const bool modern = IsOn(settings_.Value(CheckBox::chkModernFormats));
@@ -48,6 +89,7 @@ MediaList MediaSearch::Run(const std::string& sourceFolder) {
         ImageSeek.Search(0, 0, 0, 0);
     }
     CountUnsearched(ImageSeek, modern, webReady);
+    subfoldersHoldMedia_ = colMedia_.empty() && !subdirs && MediaBelow(sourceFolder, patterns);
     log_.Insert("Found " + std::to_string(colMedia_.size()) + " files.");
     return std::move(colMedia_);
 }

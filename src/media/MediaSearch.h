@@ -33,6 +33,10 @@ public:
     // in the table's order, each row with at least one file.
     const std::vector<UnsearchedFiles>& Unsearched() const { return unsearched_; }
 
+    // After Run: whether a run that found nothing without chkSubdirs would find media in the
+    // sub-folders, so the summary can say how to include them.
+    bool SubfoldersHoldMedia() const { return subfoldersHoldMedia_; }
+
     void ImageSeek_BrowsingDirectory(const std::string& Directory);
     void ImageSeek_FoundFile(const std::string& FileName, const std::string& Path);
 
@@ -51,6 +55,7 @@ private:
     Log& log_;
     MediaList colMedia_;
     std::vector<UnsearchedFiles> unsearched_;
+    bool subfoldersHoldMedia_ = false;
 };
 
 } // namespace vistrelle

@@ -71,6 +71,31 @@ std::string NotSearched(const auto& groups, bool clips) {
            " not searched: " + Listed(groups) + ".";
 }
 
+// "MP4", "MP4 and WEBM", "MP4, WEBM and WEBP".
+std::string Enumerated(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        text += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + names[k];
+    }
+    return text;
+}
+
+// What would search the formats left out: "Include today's formats (--modern-formats)
+// searches MP4 and WEBM; Make it web-ready (--web-ready) searches HEIC." The window's caption
+// and the tool's flag, as the line is the same in both.
+std::string WhatSearches(const std::vector<std::string>& today,
+                         const std::vector<std::string>& webReady) {
+    std::string text;
+    if (!today.empty()) {
+        text = "Include today's formats (--modern-formats) searches " + Enumerated(today);
+    }
+    if (!webReady.empty()) {
+        text += (text.empty() ? "" : "; ") +
+                std::string("Make it web-ready (--web-ready) searches ") + Enumerated(webReady);
+    }
+    return text.empty() ? text : text + ".";
+}
+
 } // namespace
 
 void MediaSummary::Count(std::vector<Sentence>& into, const Sentence& kind,
@@ -136,11 +161,20 @@ void MediaSummary::AddUnsearched(const std::vector<UnsearchedFiles>& files) {
         auto& groups =
             files.format->kind == MediaKind::Video ? unsearchedClips_ : unsearchedPictures_;
         groups.push_back({Upper(files.format->extension), files.count});
+        if (files.format->group == FormatGroup::Today) {
+            unsearchedToday_.push_back(Upper(files.format->extension));
+        } else if (files.format->group == FormatGroup::WebReady) {
+            unsearchedWebReady_.push_back(Upper(files.format->extension));
+        }
     }
 }
 
 std::string MediaSummary::Text() const {
     std::vector<std::string> sentences;
+    if (mediaInSubfolders_) {
+        sentences.push_back("The sub-folders hold media files: Subdirectories (--subdirs) "
+                            "searches them.");
+    }
     // Clips that will not play, clips without sound, pictures that will not show; for each,
     // what fails in both browsers, then in Chromium, then in Firefox.
     for (const bool clips : {true, false}) {
@@ -164,7 +198,8 @@ std::string MediaSummary::Text() const {
         }
     }
     for (const std::string& sentence :
-         {NotSearched(unsearchedPictures_, false), NotSearched(unsearchedClips_, true)}) {
+         {NotSearched(unsearchedPictures_, false), NotSearched(unsearchedClips_, true),
+          WhatSearches(unsearchedToday_, unsearchedWebReady_)}) {
         if (!sentence.empty()) {
             sentences.push_back(sentence);
         }

@@ -12,13 +12,17 @@ namespace vistrelle {
 
 // What a run found that will not show in Chromium or Firefox, the two browsers a show is
 // made for, said in one line before "DONE!": "3 clips will not play in Chromium or Firefox:
-// 2 AVI (MPEG-4 Part 2), 1 MOV (HEVC). 1 HEIC picture is not searched."
+// 2 AVI (MPEG-4 Part 2), 1 MOV (HEVC). 1 HEIC picture is not searched." The same line says
+// what would take in what the run left out: the check box and flag that search a format,
+// and Subdirectories when only the sub-folders hold media.
 class MediaSummary {
 public:
     // A slide's file as the check read it; `path` gives its extension, which says whether the
     // slide is a clip's or a picture's, and names a file the check cannot place.
     void Add(std::string_view path, const MediaInfo& info);
     void AddUnsearched(const std::vector<UnsearchedFiles>& files);
+    // The run found nothing, and its sub-folders hold media.
+    void AddMediaInSubfolders() { mediaInSubfolders_ = true; }
 
     // Empty when everything shows.
     std::string Text() const;
@@ -42,6 +46,10 @@ private:
     std::vector<Sentence> failing_;
     std::vector<Group> unsearchedPictures_;
     std::vector<Group> unsearchedClips_;
+    // The extensions that a check box would have searched, by the group of their row.
+    std::vector<std::string> unsearchedToday_;
+    std::vector<std::string> unsearchedWebReady_;
+    bool mediaInSubfolders_ = false;
 };
 
 } // namespace vistrelle

@@ -97,6 +97,9 @@ void RunSteps::FindMedia() {
     MediaSearch search(settings_, log_);
     colMedia_ = AtStep(RunStep::SearchingSourceFolder, [&] { return search.Run(sourceFolder_); });
     summary_.AddUnsearched(search.Unsearched());
+    if (search.SubfoldersHoldMedia()) {
+        summary_.AddMediaInSubfolders();
+    }
 }
 
 void RunSteps::OrderMedia() {

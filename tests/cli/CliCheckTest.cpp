@@ -37,7 +37,8 @@ TEST(CliCheckTest, OneLinePerFileThenTheSummaryAndNothingWritten) {
                   ": not a picture or clip the check knows (no picture or clip format starts "
                   "so); will not show in Chromium, Firefox or Safari\n"
                   "2 clips will not play in Chromium or Firefox: 1 AVI (unknown), 1 MOV "
-                  "(unknown). 1 HEIC picture is not searched.\n");
+                  "(unknown). 1 HEIC picture is not searched. Make it web-ready (--web-ready) "
+                  "searches HEIC.\n");
     EXPECT_EQ(piped.err, "");
     EXPECT_FALSE(test::Exists(dir / "out"));
 

@@ -226,5 +226,69 @@ TEST(MediaSearchTest, CountsWhatNoSearchTakes) {
     }
 }
 
+// A run that finds nothing says when ticking Subdirectories would find something: only then,
+// and only for what that run would search.
+TEST(MediaSearchTest, SaysWhenOnlyTheSubfoldersHoldMedia) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> files;
+        int subdirs;
+        int webReady;
+        bool hold;
+    };
+    const Case cases[] = {
+        {"a picture two folders down", {"2024/May/a.JPG", "notes.txt"}, 0, 0, true},
+        {"a clip one folder down", {"trip/b.mpg"}, 0, 0, true},
+        {"media at the top is found anyway", {"top.png", "sub/a.jpg"}, 0, 0, false},
+        {"sub-folders already searched", {"empty/"}, 1, 0, false},
+        {"nothing anywhere", {"sub/notes.txt", "sub/deeper/"}, 0, 0, false},
+        {"only what this run would not search", {"sub/a.heic"}, 0, 0, false},
+        {"what this run would search", {"sub/a.heic"}, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.MakeFolder("src");
+        for (const char* name : c.files) {
+            const std::string relative = std::string("src/") + name;
+            if (relative.back() == '/') {
+                dir.MakeFolder(relative);
+            } else {
+                dir.Write(relative);
+            }
+        }
+        FakeSettings settings;
+        settings.Set(CheckBox::chkSubdirs, c.subdirs);
+        settings.Set(CheckBox::chkWebReady, c.webReady);
+        RecordingLog log;
+        MediaSearch search(settings, log);
+        search.Run(dir / "src");
+        EXPECT_EQ(search.SubfoldersHoldMedia(), c.hold) << c.name;
+    }
+}
+
+// The look below stops after a thousand folders, so a source holding a whole disk without
+// media is not walked whole for a hint.
+TEST(MediaSearchTest, TheLookIntoTheSubfoldersIsBounded) {
+    TempDir dir;
+    for (int k = 0; k < 1001; ++k) {
+        dir.MakeFolder("src/f" + std::to_string(k));
+    }
+    dir.Write("src/f500/deeper/a.jpg");
+    FakeSettings settings;
+    RecordingLog log;
+    MediaSearch search(settings, log);
+    search.Run(dir / "src");
+    EXPECT_FALSE(search.SubfoldersHoldMedia());
+
+    TempDir near;
+    for (int k = 0; k < 1000; ++k) {
+        near.MakeFolder("src/f" + std::to_string(k));
+    }
+    near.Write("src/f500/a.jpg");
+    MediaSearch nearer(settings, log);
+    nearer.Run(near / "src");
+    EXPECT_TRUE(nearer.SubfoldersHoldMedia()) << "a folder one level down is read first";
+}
+
 } // namespace
 } // namespace vistrelle

@@ -57,7 +57,7 @@ TEST(MediaSummaryTest, SaysWhatWillNotShowInOneLine) {
          {{"/p/a.avi", part2Avi}, {"/p/b.mov", hevcMov}, {"/p/c.avi", part2Avi}},
          {{Row("heic"), 1}},
          "3 clips will not play in Chromium or Firefox: 2 AVI (MPEG-4 Part 2), 1 MOV (HEVC). "
-         "1 HEIC picture is not searched."},
+         "1 HEIC picture is not searched. Make it web-ready (--web-ready) searches HEIC."},
         {"everything shows",
          {{"/p/a.mp4", h264Mp4}, {"/p/b.jpg", Picture(PictureFormat::Jpeg)}},
          {},
@@ -85,9 +85,28 @@ TEST(MediaSummaryTest, SaysWhatWillNotShowInOneLine) {
         {"several unsearched of each kind",
          {},
          {{Row("mp4"), 2}, {Row("heic"), 3}, {Row("tiff"), 1}, {Row("mkv"), 1}},
-         "4 pictures are not searched: 3 HEIC, 1 TIFF. 3 clips are not searched: 2 MP4, 1 MKV."},
+         "4 pictures are not searched: 3 HEIC, 1 TIFF. 3 clips are not searched: 2 MP4, 1 MKV. "
+         "Include today's formats (--modern-formats) searches MP4; "
+         "Make it web-ready (--web-ready) searches HEIC."},
+        {"today's formats of both kinds, in the table's order",
+         {},
+         {{Row("mp4"), 1}, {Row("webm"), 4}, {Row("webp"), 2}, {Row("avif"), 1}},
+         "3 pictures are not searched: 2 WEBP, 1 AVIF. 5 clips are not searched: 4 WEBM, 1 MP4. "
+         "Include today's formats (--modern-formats) searches MP4, WEBM, WEBP and AVIF."},
+        {"both web-ready extensions",
+         {},
+         {{Row("heic"), 1}, {Row("heif"), 1}},
+         "2 pictures are not searched: 1 HEIC, 1 HEIF. "
+         "Make it web-ready (--web-ready) searches HEIC and HEIF."},
+        {"what no check box searches gets no hint",
+         {},
+         {{Row("tiff"), 1}, {Row("mkv"), 2}},
+         "1 TIFF picture is not searched. 2 MKV clips are not searched."},
         {"one unsearched clip", {}, {{Row("3gp"), 1}}, "1 3GP clip is not searched."},
-        {"two unsearched of one kind", {}, {{Row("heif"), 2}}, "2 HEIF pictures are not searched."},
+        {"two unsearched of one kind",
+         {},
+         {{Row("heif"), 2}},
+         "2 HEIF pictures are not searched. Make it web-ready (--web-ready) searches HEIF."},
     };
     for (const Case& c : cases) {
         MediaSummary summary;
@@ -97,6 +116,20 @@ TEST(MediaSummaryTest, SaysWhatWillNotShowInOneLine) {
         summary.AddUnsearched(c.unsearched);
         EXPECT_EQ(summary.Text(), c.text) << c.name;
     }
+}
+
+TEST(MediaSummaryTest, NamesSubdirectoriesWhenOnlyTheSubFoldersHoldMedia) {
+    MediaSummary alone;
+    alone.AddMediaInSubfolders();
+    EXPECT_EQ(alone.Text(), "The sub-folders hold media files: Subdirectories (--subdirs) "
+                            "searches them.");
+    MediaSummary withUnsearched;
+    withUnsearched.AddMediaInSubfolders();
+    withUnsearched.AddUnsearched({{Row("mp4"), 1}});
+    EXPECT_EQ(withUnsearched.Text(),
+              "The sub-folders hold media files: Subdirectories (--subdirs) searches them. "
+              "1 MP4 clip is not searched. Include today's formats (--modern-formats) searches "
+              "MP4.");
 }
 
 } // namespace

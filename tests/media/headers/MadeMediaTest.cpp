@@ -219,7 +219,9 @@ TEST(MadeMediaTest, TheRunSaysWhatWillNotShowBeforeDone) {
     EXPECT_EQ(run.log.lines.back(), "DONE!");
     EXPECT_EQ(run.log.lines[run.log.lines.size() - 2],
               "1 clip will not play in Chromium or Firefox: 1 AVI (MPEG-4 Part 2). "
-              "2 HEIC pictures are not searched. 1 MP4 clip is not searched.");
+              "2 HEIC pictures are not searched. 1 MP4 clip is not searched. Include today's "
+              "formats (--modern-formats) searches MP4; Make it web-ready (--web-ready) "
+              "searches HEIC.");
 
     // With today's formats the MP4 is a slide, and it plays.
     test::RunFixture modern;
