@@ -1,6 +1,7 @@
 #include "cli/CliRun.h"
 
 #include "cli/CliCheck.h"
+#include "cli/PacedStream.h"
 #include "cli/TerminalText.h"
 #include "platform/Platform.h"
 #include "slideshow/BuildRun.h"
@@ -8,6 +9,7 @@
 #include "util/FieldText.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <string>
@@ -27,37 +29,36 @@ private:
     const CliOptions& options_;
 };
 
-// Log lines to a stream. A line that cannot be written is remembered, so the run can stop
-// at its next page boundary and the tool can say so, instead of going on unseen.
+// Log lines to a stream, each reaching its reader within a fraction of a second however the
+// stream is buffered. A line that cannot be written is remembered, so the run can stop at its
+// next page boundary and the tool can say so, instead of going on unseen.
 class StreamLog : public Log {
 public:
-    StreamLog(std::FILE* out, bool quiet, int error)
-        : out_(out), quiet_(quiet), error_(error), terminal_(!quiet && platform::IsTerminal(out)) {}
+    StreamLog(std::FILE* out, bool quiet)
+        : stream_(out, kLogDelay), quiet_(quiet), terminal_(!quiet && platform::IsTerminal(out)) {}
 
     void Insert(const std::string& line) override {
-        if (quiet_ || error_ != 0) {
+        if (quiet_) {
             return;
         }
         const std::string shown = terminal_ ? EscapeForTerminal(line) : std::string();
         const std::string& text = terminal_ ? shown : line;
-        error_ = platform::WriteText(out_, text + '\n');
+        stream_.Write(text + '\n');
     }
 
     // Whether everything printed so far has reached the stream's file; the first error number
     // otherwise.
-    int Flush() {
-        if (error_ == 0 && !quiet_) {
-            error_ = platform::FlushText(out_);
-        }
-        return error_;
-    }
+    int Flush() { return quiet_ ? 0 : stream_.Flush(); }
 
-    int error() const { return error_; }
+    int error() const { return stream_.error(); }
 
 private:
-    std::FILE* out_;
+    // Long enough that a million lines go out in whole buffers, short enough that a person
+    // watching `| tee` sees each line as it happens.
+    static constexpr std::chrono::milliseconds kLogDelay{100};
+
+    PacedStream stream_;
     bool quiet_;
-    int error_;
     bool terminal_;
 };
 
@@ -100,7 +101,7 @@ int RunCli(const CliOptions& given, std::FILE* out, std::FILE* err, FileTools& f
                                      "\n");
         return 1;
     }
-    StreamLog log(out, given.quiet, 0);
+    StreamLog log(out, given.quiet);
     LogWatch watch(log);
     RunResult result;
     const auto failure = CatchFailure([&] {
