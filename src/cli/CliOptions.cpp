@@ -23,6 +23,7 @@ enum class Effect {
     ClassicPages,
     Check,
     Strict,
+    Open,
     Quiet,
     Help,
     Version
@@ -90,6 +91,15 @@ constexpr Flag kToolFlags[] = {
      {},
      "exit with status 1 when a file could not be made web-ready\n"
      "(after the closing page is written)"},
+    {"--open",
+     "",
+     Takes::Nothing,
+     "",
+     Effect::Open,
+     {},
+     {},
+     "once the show is made, open its first page with the desktop's\n"
+     "application for HTML files"},
     {"--quiet", "-q", Takes::Nothing, "", Effect::Quiet, {}, {}, "print no log lines"},
     {"--help", "-h", Takes::Nothing, "", Effect::Help, {}, {}, "show this help and exit"},
     {"--version", "", Takes::Nothing, "", Effect::Version, {}, {}, "show the version and exit"},
@@ -227,6 +237,9 @@ std::string Apply(const Flag& flag, const std::string& value, CliOptions& option
     case Effect::Strict:
         options.strict = true;
         break;
+    case Effect::Open:
+        options.open = true;
+        break;
     case Effect::Quiet:
         options.quiet = true;
         break;
@@ -271,6 +284,7 @@ std::string DefaultOf(const Flag& flag, const CliOptions& defaults) {
     case Effect::ClassicPages:
     case Effect::Check:
     case Effect::Strict:
+    case Effect::Open:
     case Effect::Quiet:
     case Effect::Help:
     case Effect::Version:

@@ -22,6 +22,8 @@ struct CliOptions {
     // Whether a file that cannot be made web-ready fails the run (exit status 1, once the
     // closing page is written).
     bool strict = false;
+    // Open the first page with the desktop's application once the show is made.
+    bool open = false;
     bool quiet = false;
     bool help = false;
     bool version = false;

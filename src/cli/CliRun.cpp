@@ -3,6 +3,7 @@
 #include "cli/CliCheck.h"
 #include "cli/PacedStream.h"
 #include "cli/TerminalText.h"
+#include "desktop/OpenWithDesktop.h"
 #include "platform/Platform.h"
 #include "slideshow/BuildRun.h"
 #include "util/CatchFailure.h"
@@ -85,6 +86,31 @@ const char* HowFarItGot(const RunResult& result) {
                : "the run stopped at a page boundary, and its last page is the closing page";
 }
 
+// After a show is made: --open hands its first page to the desktop; otherwise a person at a
+// terminal is told which page that is (show0.html, show00.html, ...). A pipe or a file gets
+// nothing more than the log. The process's exit status.
+int ShowTheWay(const CliOptions& options, const RunResult& result, std::FILE* err) {
+    if (!result.completed || result.firstPagePath.empty()) {
+        return 0; // --check, or a show of its closing page alone
+    }
+    const bool terminal = platform::IsTerminal(err);
+    const std::string page =
+        terminal ? EscapeForTerminal(result.firstPagePath) : result.firstPagePath;
+    if (options.open) {
+        if (const std::string why = OpenWithDesktop(result.firstPagePath); !why.empty()) {
+            platform::WriteText(err,
+                                "vistrelle-cli: " + page + " could not be opened: " + why + "\n");
+            return 1;
+        }
+        return 0;
+    }
+    if (terminal && !options.quiet) {
+        platform::WriteText(err, "To watch the show, open " + page +
+                                     " in a browser (or run with --open).\n");
+    }
+    return 0;
+}
+
 } // namespace
 
 int RunCli(const CliOptions& options, std::FILE* out, std::FILE* err, int outError) {
@@ -150,7 +176,7 @@ int RunCli(const CliOptions& given, std::FILE* out, std::FILE* err, FileTools& f
                      result.notWebReady == 1 ? "file" : "files");
         return 1;
     }
-    return 0;
+    return ShowTheWay(given, result, err);
 }
 
 } // namespace vistrelle

@@ -1,5 +1,6 @@
-// How the command-line tool's log reaches a person: each line arriving in a pipe while the run
-// is still going.
+// What the command-line tool tells a person after the log, and how the log reaches them: the
+// first page to open on a terminal, --open handing it to the desktop, and each log line
+// arriving in a pipe while the run is still going.
 
 #include "ToolInShell.h"
 #include "support/TempDir.h"
@@ -17,13 +18,19 @@
 namespace vistrelle {
 namespace {
 
+using test::Outcome;
 using test::Quoted;
 using test::ReadFile;
+using test::RunTool;
 using test::TempDir;
 
 // Far longer than anything here takes on a loaded machine: only a line that never comes
 // reaches it.
 constexpr auto kGenerousLimit = std::chrono::seconds(120);
+
+std::string Numbered(int k) {
+    return (k < 10 ? "a0" : "a") + std::to_string(k) + ".jpg";
+}
 
 // A program of the test's own, found on PATH before the system's.
 void WriteProgram(const TempDir& dir, const std::string& name, const std::string& script) {
@@ -55,6 +62,75 @@ std::string ReadUntil(int fd, const std::string& text) {
         }
     }
     return got;
+}
+
+TEST(CliNextStepTest, OnATerminalStandardErrorNamesTheFirstPage) {
+    if (std::system("command -v script >/dev/null") != 0) {
+        GTEST_SKIP() << "script (util-linux) is needed to give the tool a terminal";
+    }
+    const struct {
+        int files;
+        const char* first;
+    } cases[] = {{3, "show0.html"}, {12, "show00.html"}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        for (int k = 0; k < c.files; ++k) {
+            dir.Write("src/" + Numbered(k));
+        }
+        const std::vector<std::string> arguments = {"--source", dir / "src", "--output",
+                                                    dir / "out"};
+        std::string command = Quoted(VISTRELLE_CLI_PATH);
+        for (const auto& argument : arguments) {
+            command += " " + Quoted(argument);
+        }
+        const std::string script = "script -qec " + Quoted(command) + " " +
+                                   Quoted(dir / "tty.txt") + " </dev/null >/dev/null 2>&1";
+        ASSERT_EQ(std::system(script.c_str()), 0);
+        const std::string shown = ReadFile(dir / "tty.txt");
+        const std::string hint = "DONE!\r\nTo watch the show, open " + dir / "out/" + c.first +
+                                 " in a browser (or run with --open).\r\n";
+        EXPECT_NE(shown.find(hint), std::string::npos) << shown;
+
+        // Into a pipe, standard error stays as quiet as the log is exact.
+        const Outcome piped = RunTool(arguments, dir);
+        EXPECT_EQ(piped.status, 0);
+        EXPECT_EQ(piped.err, "");
+    }
+}
+
+TEST(CliNextStepTest, OpenHandsTheFirstPageToTheDesktopAsAFileAddress) {
+    TempDir dir;
+    dir.Write("src/a.jpg");
+    // The opener writes what it was given into a FIFO the test reads, so the test waits for
+    // it rather than for the time a detached program takes to start.
+    const std::string opened = dir / "opened";
+    ASSERT_EQ(::mkfifo(opened.c_str(), 0600), 0);
+    const int reader = ::open(opened.c_str(), O_RDONLY | O_NONBLOCK);
+    const int keepOpen = ::open(opened.c_str(), O_WRONLY | O_NONBLOCK); // no end of file early
+    ASSERT_GE(reader, 0);
+    ASSERT_GE(keepOpen, 0);
+    WriteProgram(dir, "xdg-open", "printf '%s|%s\\n' \"$#\" \"$1\" >" + Quoted(opened) + "\n");
+
+    const std::string output = dir / "my show #1?";
+    const Outcome run = RunTool({"--source", dir / "src", "--output", output, "--open"}, dir,
+                                "PATH=" + Quoted(dir / "bin") + ":\"$PATH\"");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string said = ReadUntil(reader, "\n");
+    EXPECT_EQ(said, "1|file://" + dir.path() + "/my%20show%20%231%3F/show0.html\n");
+    ::close(reader);
+    ::close(keepOpen);
+
+    // Without an opener the show is still made, and the tool says why it did not open it.
+    TempDir bare;
+    bare.Write("src/a.jpg");
+    bare.MakeFolder("nothing");
+    const Outcome unopened = RunTool({"--source", bare / "src", "--output", bare / "out", "--open"},
+                                     bare, "PATH=" + Quoted(bare / "nothing"));
+    EXPECT_EQ(unopened.status, 1);
+    EXPECT_EQ(unopened.err, "vistrelle-cli: " + bare / "out/show0.html" +
+                                " could not be opened: xdg-open was not found (Debian's package "
+                                "xdg-utils has it)\n");
+    EXPECT_TRUE(test::Exists(bare / "out/show0.html"));
 }
 
 // The run cannot end before the test has read a line of its log from the pipe: the clip's

@@ -39,6 +39,7 @@ TEST(CliOptionsTest, DefaultsAreTheWindowsStartingValues) {
     EXPECT_FALSE(options.classicPages);
     EXPECT_EQ(options.texts.at(TextField::txtMaxSize), "2560");
     EXPECT_FALSE(options.strict);
+    EXPECT_FALSE(options.open);
     EXPECT_FALSE(options.quiet);
 }
 
@@ -119,6 +120,7 @@ TEST(CliOptionsTest, UsageErrorsNameTheFlagAtFault) {
          "--max-size: must be a number of pixels from 16 to 65535, not \" 800\""},
         {{"--max-size"}, "--max-size: needs a value"},
         {{"--strict=1"}, "--strict: takes no value"},
+        {{"--open=1"}, "--open: takes no value"},
         {{"--source"}, "--source: needs a value"},
         {{"--subdirs", "--output"}, "--output: needs a value"},
         {{"--bgcolor"}, "--bgcolor: needs a value"},
@@ -156,6 +158,7 @@ TEST(CliOptionsTest, ShortFormsAndValuesThatLookLikeFlags) {
     EXPECT_EQ(Parse({"--max-size", "16"}).texts.at(TextField::txtMaxSize), "16");
     EXPECT_EQ(Parse({"--max-size=65535"}).texts.at(TextField::txtMaxSize), "65535");
     EXPECT_TRUE(Parse({"--strict"}).strict);
+    EXPECT_TRUE(Parse({"--open"}).open);
 }
 
 TEST(CliOptionsTest, HelpInFull) {
@@ -202,6 +205,8 @@ TEST(CliOptionsTest, HelpInFull) {
         "                       it will not show and why, one line per file, and write nothing\n"
         "  --strict             exit with status 1 when a file could not be made web-ready\n"
         "                       (after the closing page is written)\n"
+        "  --open               once the show is made, open its first page with the desktop's\n"
+        "                       application for HTML files\n"
         "  --quiet, -q          print no log lines\n"
         "  --help, -h           show this help and exit\n"
         "  --version            show the version and exit\n"
