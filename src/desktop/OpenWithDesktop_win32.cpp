@@ -3,8 +3,11 @@
 
 #include "desktop/OpenWithDesktop.h"
 
-#include <shellapi.h>
+// shellapi.h needs what windows.h declares, so the order stays.
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>
+// clang-format on
 
 namespace vistrelle {
 
