@@ -71,6 +71,10 @@ private:
                         width_ = Le32(size, 0);
                         height_ = Le32(size, 4);
                     }
+                    // The time per frame at 0, the number of frames at 16.
+                    if (const auto timing = Piece(part, 0, 20); !timing.empty()) {
+                        info_.durationMs = std::uint64_t{Le32(timing, 0)} * Le32(timing, 16) / 1000;
+                    }
                 } else if (part.list == "strl") {
                     Stream(part);
                 } else if (part.id == "IDIT") {

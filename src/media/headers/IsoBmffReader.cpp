@@ -162,6 +162,7 @@ private:
 
     void Movie(const Box& box) {
         if (box.type == "mvhd") {
+            Length(box);
             const auto version = Payload(box, 0, 1);
             const auto created =
                 version.empty() ? version : Payload(box, 4, version[0] == 1 ? 8 : 4);
@@ -177,6 +178,23 @@ private:
             ForEachBox(box.payload, box.end, 2,
                        [&](const Box& child) { TrackPart(child, track, 2); });
             Keep(track);
+        }
+    }
+
+    // The movie's time scale (units a second) and its length in those units follow the two
+    // dates; a length of all ones says it is not known.
+    void Length(const Box& box) {
+        const auto version = Payload(box, 0, 1);
+        const bool wide = !version.empty() && version[0] == 1;
+        const auto header = Payload(box, 0, wide ? 32 : 20);
+        if (header.empty()) {
+            return;
+        }
+        const std::uint32_t scale = Be32(header, wide ? 20 : 12);
+        const std::uint64_t units = wide ? Be64(header, 24) : Be32(header, 16);
+        const std::uint64_t unknown = wide ? ~std::uint64_t{0} : 0xFFFFFFFFu;
+        if (scale != 0 && units != unknown && units < (std::uint64_t{1} << 44)) {
+            info_.durationMs = units * 1000 / scale;
         }
     }
 

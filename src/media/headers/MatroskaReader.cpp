@@ -2,6 +2,8 @@
 #include "media/headers/HeaderReaders.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -21,6 +23,8 @@ constexpr std::uint32_t kDocType = 0x4282;
 constexpr std::uint32_t kSegment = 0x18538067;
 constexpr std::uint32_t kInfo = 0x1549A966;
 constexpr std::uint32_t kDateUtc = 0x4461;
+constexpr std::uint32_t kTimestampScale = 0x2AD7B1;
+constexpr std::uint32_t kDuration = 0x4489;
 constexpr std::uint32_t kTracks = 0x1654AE6B;
 constexpr std::uint32_t kTrackEntry = 0xAE;
 constexpr std::uint32_t kTrackType = 0x83;
@@ -163,10 +167,36 @@ private:
         return value;
     }
 
+    // A float element: 4 or 8 bytes, big-endian IEEE 754.
+    std::optional<double> Float(const Element& e) {
+        const std::uint64_t length = e.end - e.payload;
+        const auto bits = Unsigned(e);
+        if (!bits || (length != 4 && length != 8)) {
+            return std::nullopt;
+        }
+        double value = 0;
+        if (length == 4) {
+            value = std::bit_cast<float>(static_cast<std::uint32_t>(*bits));
+        } else {
+            value = std::bit_cast<double>(*bits);
+        }
+        return std::isfinite(value) ? std::optional(value) : std::nullopt;
+    }
+
     bool Segment(const Element& e) {
         if (e.id == kInfo) {
+            // The length counts in units of the timestamp scale (nanoseconds; a millisecond
+            // unless it says otherwise), as a float of 4 or 8 bytes.
+            double length = 0;
+            std::uint64_t scale = 1000000;
             ForEach(e.payload, e.end, 2, [&](const Element& child) {
-                if (child.id == kDateUtc && child.end - child.payload == 8) {
+                if (child.id == kTimestampScale) {
+                    if (const auto value = Unsigned(child); value && *value > 0) {
+                        scale = *value;
+                    }
+                } else if (child.id == kDuration) {
+                    length = Float(child).value_or(0);
+                } else if (child.id == kDateUtc && child.end - child.payload == 8) {
                     if (const auto raw = Unsigned(child)) {
                         const auto nanoseconds = static_cast<std::int64_t>(*raw);
                         std::int64_t seconds = nanoseconds / 1000000000;
@@ -181,6 +211,10 @@ private:
                 }
                 return true;
             });
+            const double ms = length * static_cast<double>(scale) / 1e6;
+            if (ms >= 1 && ms < 1e13) {
+                info_.durationMs = static_cast<std::uint64_t>(ms);
+            }
         } else if (e.id == kTracks) {
             sawTracks_ = true;
             ForEach(e.payload, e.end, 2, [&](const Element& entry) {

@@ -93,6 +93,8 @@ struct MediaInfo {
     int orientation = 0;
     // Degrees clockwise a player turns a clip's frames: 0, 90, 180 or 270.
     int rotation = 0;
+    // A clip's length in milliseconds as its header gives it; 0 when it does not say.
+    std::uint64_t durationMs = 0;
     std::optional<TakenTime> taken;
     // The file's modification time, nanoseconds since 1970, when it was read from a file.
     std::optional<std::int64_t> modified;

@@ -184,6 +184,40 @@ TEST(MadeMediaTest, ClipsSayWhenAndHowTheyWereTurned) {
     EXPECT_EQ(DescribeMedia(ProbeMedia(path)), "MP4 clip: H.264 video 160x120 turned 90, no sound");
 }
 
+TEST(MadeMediaTest, ClipsSayHowLongTheyAre) {
+    if (const auto missing = test::ClipToolMissing("libx264")) {
+        GTEST_SKIP() << *missing;
+    }
+    // Each clip is a fifth of a second; an MPEG program stream has no length in its header.
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        bool known;
+    } cases[] = {
+        {"a.avi", {"-c:v", "mpeg4"}, true},
+        {"a.mp4", {"-c:v", "libx264"}, true},
+        {"a.mov", {"-c:v", "libx264"}, true},
+        {"a.mkv", {"-c:v", "libx264"}, true},
+        {"a.webm", {"-c:v", "libvpx", "-c:a", "libvorbis"}, true},
+        {"a.mpg", {"-c:v", "mpeg1video", "-f", "mpeg"}, false},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        const std::string path = dir / c.name;
+        if (!test::MakeClip(path, c.options, false)) {
+            std::printf("not made here: %s\n", c.name);
+            continue;
+        }
+        const std::uint64_t ms = ProbeMedia(path).durationMs;
+        if (c.known) {
+            EXPECT_GE(ms, 150u) << c.name;
+            EXPECT_LE(ms, 300u) << c.name;
+        } else {
+            EXPECT_EQ(ms, 0u) << c.name;
+        }
+    }
+}
+
 TEST(MadeMediaTest, WhatCannotBeReadSaysWhy) {
     TempDir dir;
     const MediaInfo missing = ProbeMedia(dir / "gone.mov");
