@@ -26,7 +26,7 @@ bool ShownByBoth(const MediaInfo& info) {
 WebReadyNeed WebReadyNeedOf(const std::string& path) {
     const MediaInfo info = ProbeMedia(path);
     if (info.IsClip()) {
-        return {true, ShownByBoth(info), std::max(info.width, info.height)};
+        return {true, ShownByBoth(info), std::max(info.width, info.height), info.durationMs};
     }
     if (info.IsPicture()) {
         return {false, ShownByBoth(info)};

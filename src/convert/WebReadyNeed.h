@@ -15,6 +15,8 @@ struct WebReadyNeed {
     // A clip's longer edge from its header, 0 when not known: what a change of the web-ready
     // size is weighed against, since a clip that fits both sizes converts the same.
     std::uint32_t clipLongEdge = 0;
+    // A clip's length from its header in milliseconds, 0 when not known.
+    std::uint64_t clipMs = 0;
 };
 
 // Decided from the file's own header (the media check). A file the check cannot place is a

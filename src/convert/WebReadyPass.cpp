@@ -7,6 +7,7 @@
 #include "util/Failure.h"
 #include "util/PathText.h"
 
+#include <algorithm>
 #include <chrono>
 #include <unordered_set>
 
@@ -51,10 +52,12 @@ struct WebReadyPass::Job {
     std::string source;
     WebReadyNeed need;
     std::optional<platform::FileLook> look;
-    bool planned = false;  // settled before the workers: reused, or failed
-    bool finished = false; // guarded by mutex_ while the workers run
-    WebReadyFile file;     // when planned
-    Made made;             // when worked on
+    bool planned = false;   // settled before the workers: reused, or failed
+    bool finished = false;  // guarded by mutex_ while the workers run
+    bool converted = false; // a conversion was begun (not a copy); guarded by mutex_
+    int percent = -1;       // how far a clip under way has got; guarded by mutex_
+    WebReadyFile file;      // when planned
+    Made made;              // when worked on
 };
 
 WebReadyPass::WebReadyPass(const std::string& outputFolder, const MediaList& media,
@@ -174,6 +177,7 @@ void WebReadyPass::Plan(const MediaList& media) {
         job.file.ready = true;
         job.file.path = InFolder(entry->name);
         job.file.poster = entry->poster.empty() ? std::string() : InFolder(entry->poster);
+        job.file.shows = entry->kind != WebReadyEntry::Kind::AsIs || entry->browsersShow;
         if (wantsThumbnail) {
             job.file.thumbnail = ThumbnailOf(entry->name);
         }
@@ -207,6 +211,7 @@ void WebReadyPass::Work(std::size_t k) {
     const auto keepGoing = [this] { return !stopping_; };
     const auto begun = [&] {
         std::lock_guard lock(mutex_);
+        job.converted = true;
         startedQueue_.push_back(k);
         done_.notify_all();
     };
@@ -261,10 +266,28 @@ void WebReadyPass::Work(std::size_t k) {
         copyAsIs();
     } else {
         begun();
+        {
+            std::lock_guard lock(mutex_);
+            clipsUnderWay_.push_back(k);
+        }
         const std::string target = Temporary(k, ".mp4");
         const std::string poster = Temporary(k, ".poster.jpg");
+        const std::uint64_t length = job.need.clipMs;
         const ClipOutcome outcome =
-            ConvertClip(*ffmpeg_, job.source, settings_.maxSize, target, poster, keepGoing);
+            ConvertClip(*ffmpeg_, job.source, settings_.maxSize, target, poster, keepGoing,
+                        [&](double seconds) {
+                            if (length == 0 || seconds < 0) {
+                                return;
+                            }
+                            const double share =
+                                seconds * 1000.0 * 100.0 / static_cast<double>(length);
+                            std::lock_guard lock(mutex_);
+                            job.percent = static_cast<int>(std::min(share, 99.0));
+                        });
+        {
+            std::lock_guard lock(mutex_);
+            std::erase(clipsUnderWay_, k);
+        }
         if (outcome.converted) {
             made.ok = true;
             made.kind = WebReadyEntry::Kind::Clip;
@@ -280,20 +303,61 @@ void WebReadyPass::Work(std::size_t k) {
     std::lock_guard lock(mutex_);
     job.made = std::move(made);
     job.finished = true;
+    finishedQueue_.push_back(k);
     done_.notify_all();
 }
 
 void WebReadyPass::Drain() {
-    std::vector<std::size_t> begun;
+    std::vector<std::size_t> finished;
     {
         std::lock_guard lock(mutex_);
-        begun.swap(startedQueue_);
+        started_ += startedQueue_.size();
+        startedQueue_.clear();
+        finished.swap(finishedQueue_);
+        for (std::size_t& k : finished) {
+            // Copies are counted, not logged: only a conversion is worth a line.
+            k = jobs_[k].converted ? k : jobs_.size();
+        }
     }
-    for (const std::size_t k : begun) {
-        ++started_;
-        log_.Insert("Converting " + std::to_string(started_) + " of " + std::to_string(toDo_) +
-                    ": " + std::string(FileNameOf(jobs_[k].source)));
+    for (const std::size_t k : finished) {
+        ++finished_;
+        if (k < jobs_.size()) {
+            log_.Insert("Converting " + std::to_string(finished_) + " of " + std::to_string(toDo_) +
+                        ": " + std::string(FileNameOf(jobs_[k].source)));
+        }
     }
+}
+
+WebReadyProgress WebReadyPass::Progress() {
+    return {started_, finished_, toDo_, ClipPercent()};
+}
+
+int WebReadyPass::ClipPercent(std::size_t* which) {
+    std::lock_guard lock(mutex_);
+    if (clipsUnderWay_.empty()) {
+        return -1;
+    }
+    const std::size_t first = *std::min_element(clipsUnderWay_.begin(), clipsUnderWay_.end());
+    if (which != nullptr) {
+        *which = first;
+    }
+    return jobs_[first].percent;
+}
+
+void WebReadyPass::TellClip(std::chrono::steady_clock::time_point now) {
+    if (now - clipToldAt_ < settings_.clipLogEvery) {
+        return;
+    }
+    std::size_t k = 0;
+    const int percent = ClipPercent(&k);
+    if (percent < 0 || (k == clipToldOf_ && percent == clipTold_)) {
+        return;
+    }
+    clipToldAt_ = now;
+    clipToldOf_ = k;
+    clipTold_ = percent;
+    log_.Insert(std::string(FileNameOf(jobs_[k].source)) + ": " + std::to_string(percent) +
+                "% converted");
 }
 
 std::optional<WebReadyFile>
@@ -304,7 +368,8 @@ WebReadyPass::Take(std::size_t k, const std::function<bool(const WebReadyProgres
         while (!job.finished) {
             lock.unlock();
             Drain();
-            if (wait && !wait({started_, toDo_})) {
+            TellClip(std::chrono::steady_clock::now());
+            if (wait && !wait(Progress())) {
                 stopping_ = true;
                 if (budget_) {
                     budget_->Stop();
@@ -401,6 +466,7 @@ void WebReadyPass::Name(std::size_t k, Made& made, WebReadyFile& file) {
     file.ready = true;
     file.path = InFolder(name);
     file.poster = poster.empty() ? std::string() : InFolder(poster);
+    file.shows = made.kind != WebReadyEntry::Kind::AsIs || job.need.browsersShow;
 }
 
 void WebReadyPass::KeepRecord() {

@@ -8,6 +8,7 @@
 #include "util/Log.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -29,6 +30,8 @@ struct WebReadySettings {
     // What the pictures being decoded at once may hold between them, in bytes; 0 for
     // kMemoryPerWorker a worker. A picture larger than it all is still converted, alone.
     std::uint64_t memoryBudget = 0;
+    // How often at most the log tells how far a long clip has got.
+    std::chrono::milliseconds clipLogEvery{5000};
 };
 
 // Room for a 12-megapixel phone JPEG decoded at full size (36 MB) with its shrunk copy held
@@ -47,12 +50,17 @@ struct WebReadyFile {
     // folder "thumbnails" of the web-ready folder, from the same decode as the picture.
     std::string thumbnail;
     std::string why;
+    // Whether both browsers show `path`: it was converted, or copied because they show the
+    // original as it is. False when it is not `ready`.
+    bool shows = false;
 };
 
 // How far the pass has got, for the front end's progress.
 struct WebReadyProgress {
-    std::size_t started = 0; // conversions and copies begun
-    std::size_t toDo = 0;    // those the run needs (the rest are reused from an earlier run)
+    std::size_t started = 0;  // conversions begun
+    std::size_t finished = 0; // files made or given up, conversions and copies alike
+    std::size_t toDo = 0;     // the files the run makes (the rest are reused from an earlier run)
+    int clipPercent = -1;     // the first clip under way in slide order, -1 for none or unknown
 };
 
 // Makes every media file of a run web-ready in the folder "web-ready" of the output folder, on
@@ -83,6 +91,9 @@ public:
     std::optional<WebReadyFile> Take(std::size_t k,
                                      const std::function<bool(const WebReadyProgress&)>& wait);
 
+    // How far the pass has got, as last counted by Take.
+    WebReadyProgress Progress();
+
 private:
     struct Job;
     struct Made;
@@ -91,6 +102,8 @@ private:
     void Work(std::size_t k);
     void Name(std::size_t k, Made& made, WebReadyFile& file);
     void Drain();
+    void TellClip(std::chrono::steady_clock::time_point now);
+    int ClipPercent(std::size_t* which = nullptr);
     void KeepRecord();
     std::string Temporary(std::size_t k, std::string_view what) const;
     std::string InFolder(std::string_view name) const;
@@ -115,10 +128,16 @@ private:
     std::vector<Job> jobs_;
     std::size_t toDo_ = 0;
     std::size_t started_ = 0;
+    std::size_t finished_ = 0; // as logged
+    std::chrono::steady_clock::time_point clipToldAt_{};
+    std::size_t clipToldOf_ = 0;
+    int clipTold_ = -1;
 
     std::mutex mutex_;
     std::condition_variable done_;
-    std::vector<std::size_t> startedQueue_; // conversions begun, not yet logged
+    std::vector<std::size_t> startedQueue_;  // conversions begun, not yet counted
+    std::vector<std::size_t> finishedQueue_; // files finished, not yet counted and logged
+    std::vector<std::size_t> clipsUnderWay_; // clips being converted, by slide
     std::atomic<bool> stopping_{false};
     std::unique_ptr<MemoryBudget> budget_;
     std::unique_ptr<WorkerPool> pool_;

@@ -45,6 +45,14 @@ template <typename Action> auto AtStep(RunStep step, Action&& action) -> decltyp
     }
 }
 
+// The web-ready pass's count in the run's progress.
+void TellPass(const WebReadyProgress& pass, RunProgress& progress) {
+    progress.converting = pass.started;
+    progress.converted = pass.finished;
+    progress.convertCount = pass.toDo;
+    progress.clipPercent = pass.clipPercent;
+}
+
 std::string PagePath(const std::string& outputFolder, std::size_t number, std::int16_t width) {
     return JoinPath(outputFolder,
                     "show" + FileTools::PadNumber(std::to_string(number), width) + ".html");
@@ -110,8 +118,12 @@ void RunSteps::OrderMedia() {
         AtStep(RunStep::Shuffling, [&] { RandomizeCollection(colMedia_, files_); });
     } else if (IsOn(settings_.Value(CheckBox::chkDateOrder))) {
         log_.Insert("Sorting by date taken...");
+        // A web-ready run tells of the files as they are made instead.
+        const bool webReady = IsOn(settings_.Value(CheckBox::chkWebReady));
         OrderByTaken(colMedia_, [&](std::size_t k, const MediaInfo& info) {
-            summary_.Add(colMedia_[k], info);
+            if (!webReady) {
+                summary_.Add(colMedia_[k], info);
+            }
         });
         headersRead_ = true;
     }
@@ -174,11 +186,11 @@ void RunSteps::WriteShowScript() {
 
 bool RunSteps::MakeSlide(std::size_t i) {
     RunProgress progress{i - 1, n_, 0, 0};
+    if (webReady_) {
+        TellPass(webReady_->Progress(), progress);
+    }
     if (!yield_.Progress(progress)) {
         return false;
-    }
-    if (!headersRead_ && GetFileType(colMedia_[i - 1]) == 2) {
-        summary_.Add(colMedia_[i - 1], ProbeMedia(colMedia_[i - 1]));
     }
     // The slide prepared ahead, if any, is taken (leaving none) or this one is prepared now.
     const std::optional<PreparedMedia> media =
@@ -186,11 +198,19 @@ bool RunSteps::MakeSlide(std::size_t i) {
     if (!media) {
         return false;
     }
+    // After a web-ready run the summary tells what still will not show: the originals of the
+    // slides whose files were not made into ones that show.
+    if (webReady_ ? !media->webReadyShows : !headersRead_ && GetFileType(colMedia_[i - 1]) == 2) {
+        summary_.Add(colMedia_[i - 1], ProbeMedia(colMedia_[i - 1]));
+    }
     std::string nextMedia;
     bool stopAfterPage = false;
     if (today_ && i < n_) {
         // Told as the page after this one, which is written as soon as the copy is made.
         RunProgress ahead{i, n_, 0, 0};
+        if (webReady_) {
+            TellPass(webReady_->Progress(), ahead);
+        }
         prepared_ = Prepare(i + 1, ahead);
         if (prepared_) {
             nextMedia = AddressOf(prepared_->path);
@@ -214,8 +234,7 @@ std::optional<PreparedMedia> RunSteps::Prepare(std::size_t i, RunProgress& progr
     const std::string& mediaPath = colMedia_[i - 1];
     if (webReady_) {
         auto made = webReady_->Take(i - 1, [&](const WebReadyProgress& pass) {
-            progress.converting = pass.started;
-            progress.convertCount = pass.toDo;
+            TellPass(pass, progress);
             return yield_.Progress(progress);
         });
         if (!made) {
@@ -225,7 +244,7 @@ std::optional<PreparedMedia> RunSteps::Prepare(std::size_t i, RunProgress& progr
             // A clip's poster stands for it where the pass made no thumbnail.
             std::string picture =
                 made->thumbnail.empty() ? std::move(made->poster) : std::move(made->thumbnail);
-            return PreparedMedia{std::move(made->path), std::move(picture)};
+            return PreparedMedia{std::move(made->path), std::move(picture), made->shows};
         }
         ++result_.notWebReady; // the slide shows the original, as without the option
     }

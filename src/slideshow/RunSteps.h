@@ -52,6 +52,7 @@ struct WaitingPagesFinished {
 struct PreparedMedia {
     std::string path;
     std::string picture;
+    bool webReadyShows = false; // a web-ready file that both browsers show
 };
 
 // One run, step by step. Made for one Run and dropped with it; the members are declared in

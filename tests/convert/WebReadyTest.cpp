@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -135,6 +136,7 @@ struct WebReadyRun {
     test::PinnedRandom random{test::PinnedRandom::Mode::Lower};
     FileTools files{random};
     std::uint64_t memoryBudget = 0;
+    std::chrono::milliseconds clipLogEvery{5000};
 
     WebReadyRun() {
         settings.Set(TextField::Text1, dir / "src");
@@ -155,6 +157,7 @@ struct WebReadyRun {
         log.lines.clear();
         WebReadySettings webReady;
         webReady.memoryBudget = memoryBudget;
+        webReady.clipLogEvery = clipLogEvery;
         return BuildRun(settings, log, yield, files, PageFormat::Today, webReady).Run();
     }
     std::vector<std::string> Converted() const {
@@ -166,6 +169,15 @@ struct WebReadyRun {
         }
         std::sort(names.begin(), names.end());
         return names;
+    }
+    // The line of the run's summary that starts with `start`; empty when there is none.
+    std::string LineStarting(std::string_view start) const {
+        for (const auto& line : log.lines) {
+            if (line.rfind(start, 0) == 0) {
+                return line;
+            }
+        }
+        return {};
     }
     // The page of the slide whose log line names `file`.
     std::string PageOf(const std::string& file) const {
@@ -421,6 +433,55 @@ TEST(WebReadyTest, ClipsThatDoNotPlayBecomeH264WithAPosterAndTheOthersAreCopied)
     EXPECT_EQ(run.Converted(), (std::vector<std::string>{"-odd:name.avi", "turned.mov"}));
     EXPECT_EQ(Stream(run.made("turned.mp4"), "v:0").at("height"), "200");
     EXPECT_EQ(ReadFile(run.made("plays.mp4")), ReadFile(run.src("plays.mp4")));
+}
+
+TEST(WebReadyTest, AfterTheRunTheSummaryTellsOnlyOfWhatStillWillNotPlay) {
+    NEEDS_CLIPS();
+    WebReadyRun run;
+    ASSERT_TRUE(Tool({"ffmpeg", "-v", "error", "-f", "lavfi", "-i",
+                      "testsrc=size=160x120:rate=10:duration=0.3", "-c:v", "mpeg4",
+                      "file:" + run.src("part2.avi")}));
+    run.dir.Write("src/broken.avi", "not a clip, and ffmpeg cannot make one of it");
+    // Date order reads every header ahead: the summary still waits for what was made.
+    run.settings.Set(CheckBox::chkDateOrder, 1);
+    const RunResult result = run.Run(2560);
+    EXPECT_TRUE(result.completed);
+    EXPECT_EQ(result.notWebReady, 1u);
+    EXPECT_EQ(run.LineStarting("1 clip will not play"),
+              "1 clip will not play in Chromium or Firefox: 1 AVI (unknown).");
+    EXPECT_EQ(run.LineStarting("2 clips"), "");
+}
+
+TEST(WebReadyTest, ALongClipTellsHowFarItHasGotAndCountsOnlyOnceDone) {
+    NEEDS_CLIPS();
+    WebReadyRun run;
+    run.clipLogEvery = std::chrono::milliseconds(0);
+    // Long enough that ffmpeg tells of its progress before it is done, on a fast machine too.
+    ASSERT_TRUE(Tool({"ffmpeg", "-v", "error", "-f", "lavfi", "-i",
+                      "testsrc=size=640x480:rate=25:duration=90", "-c:v", "mpeg4", "-q:v", "20",
+                      "file:" + run.src("long.avi")}));
+    std::vector<int> percents;
+    run.yield.onProgress = [&](const RunProgress& progress) {
+        if (progress.convertCount == 0) {
+            return true;
+        }
+        EXPECT_EQ(progress.convertCount, 1u);
+        EXPECT_EQ(progress.converted, 0u); // the clip is not done
+        if (progress.clipPercent >= 0 &&
+            (percents.empty() || percents.back() != progress.clipPercent)) {
+            percents.push_back(progress.clipPercent);
+        }
+        // Stopped once the log has told of the clip's progress.
+        return run.LineStarting("long.avi: ").empty();
+    };
+    EXPECT_FALSE(run.Run(2560).completed);
+    ASSERT_FALSE(percents.empty());
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_LT(percents.back(), 100);
+    const std::string told = run.LineStarting("long.avi: ");
+    EXPECT_TRUE(told.ends_with("% converted")) << told;
+    // A conversion that was begun and not finished is not counted.
+    EXPECT_EQ(run.LineStarting("Converting "), "");
 }
 
 // The processes whose parent is this one.
