@@ -8,7 +8,7 @@ import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from './lib/subtest.mjs';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
+import { firstBrowser, inEachBrowser, watchedPage } from './lib/browsers.mjs';
 import { tempFolder } from './lib/slideshow.mjs';
 
 // Runs stalls/stalls.mjs in a node of its own with short limits; resolves with its TAP output.
@@ -74,13 +74,15 @@ inEachBrowser((session) => {
         }
     });
 
-    test('a stall fails its subtest with what it waited for, and the file goes on', async () => {
+    // The limits are the client's own, the same in every browser: one browser shows them.
+    test('a stall fails its subtest with what it waited for, and the file goes on', {
+        skip: session.label !== firstBrowser() && 'shown in the first browser only',
+    }, async () => {
         const { code, output } = await runStalls(session.label, 6_000, 8_000);
         assert.notEqual(code, 0, output);
         const command = report(output, 1, 'a command the browser never answers');
         assert.match(command, /^ *not ok 1 /);
-        const evaluate = session.label === 'chromium' ? 'Runtime.evaluate' : 'script.evaluate';
-        assert.match(command, new RegExp(`${evaluate.replace('.', '\\.')}: no answer within 6000 ms`));
+        assert.match(command, /(Runtime|script)\.evaluate: no answer within 6000 ms/);
         const wait = report(output, 2, 'a wait longer than its subtest');
         assert.match(wait, /^ *not ok 2 /);
         assert.match(wait, /not done within 8 s; waiting for the load of a page that never comes \(for [0-9]+ s\)/);

@@ -23,6 +23,11 @@ function chosen() {
     return kinds.filter((k) => !labels || labels.includes(k.driver.label));
 }
 
+// The label of the first browser the tests run in.
+export function firstBrowser() {
+    return chosen()[0]?.driver.label;
+}
+
 // Starts the browser called `label`: headless, or with `{ display }` in windows on that X
 // display, as a person would see it.
 export function launch(label, { display } = {}) {
