@@ -20,6 +20,9 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # CTest and test discovery run the Windows programs through Wine.
 find_program(VISTRELLE_WINE NAMES wine wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+# Through a wrapper that gives Wine UTF-8 file names in any locale (wine-utf8.sh.in says why).
 if(VISTRELLE_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${VISTRELLE_WINE})
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-utf8.sh.in ${CMAKE_BINARY_DIR}/wine-utf8.sh
+        @ONLY USE_SOURCE_PERMISSIONS)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-utf8.sh)
 endif()
