@@ -88,8 +88,8 @@ TEST(CliDiskTest, AMistypedSourceFailsAndLeavesTheSlideshowAlone) {
 
 TEST(CliDiskTest, ALogThatCannotBeWrittenFailsTheRunAndTheChainStillEnds) {
     TempDir dir;
-    // Enough lines to fill the output buffer several times.
-    for (int k = 0; k < 2500; ++k) {
+    // Enough lines to fill the output buffer, and a pipe, several times.
+    for (int k = 0; k < 5000; ++k) {
         dir.Write("src/picture" + std::to_string(k) + ".jpg", "");
     }
     const std::vector<std::string> arguments = {"--source", dir / "src", "--output", dir / "out"};
@@ -98,13 +98,16 @@ TEST(CliDiskTest, ALogThatCannotBeWrittenFailsTheRunAndTheChainStillEnds) {
         EXPECT_EQ(run.status, 1) << to;
         EXPECT_TRUE(Contains(run.err, "standard output")) << to << ": " << run.err;
     }
-    // A reader that goes away: the run is not killed between two pages, says what happened,
-    // and leaves a chain that reaches the closing page.
+    // A reader that goes away once the first slide is logged: the run is not killed between
+    // two pages, says what happened, and leaves a chain that reaches the closing page. (The
+    // log reaches the pipe within a fraction of a second, so a reader that left at the first
+    // line could leave while the search still runs, before any page.) What follows that line
+    // is more than a pipe holds, so the tool meets the closed pipe.
     std::filesystem::remove_all(dir / "out");
     const std::string command = "{ " + Quoted(VISTRELLE_CLI_PATH) + " --source " +
                                 Quoted(dir / "src") + " --output " + Quoted(dir / "out") + " 2>" +
                                 Quoted(dir / "err.txt") + "; echo $? >" +
-                                Quoted(dir / "status.txt") + "; } | head -n 1 >/dev/null";
+                                Quoted(dir / "status.txt") + "; } | grep -m 1 -- ' -> ' >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(ReadFile(dir / "status.txt"), "1\n");
     EXPECT_TRUE(Contains(ReadFile(dir / "err.txt"), "Broken pipe")) << ReadFile(dir / "err.txt");
