@@ -227,6 +227,8 @@ using FileNameFilter = std::function<bool(std::string_view name)>;
 // Text that Windows hands over in UTF-16 (the program's arguments, a known folder's path) as
 // the program's UTF-8; a name's lone surrogate survives the way back (see ReadDirectory).
 std::string Utf8FromSystem(std::wstring_view text);
+// The program's UTF-8 as Windows takes it (a window's text, a path for the shell).
+std::wstring SystemFromUtf8(std::string_view text);
 #endif
 
 // Lets go of everything the platform layer keeps open ahead of need for the pages' folder (on

@@ -336,6 +336,10 @@ std::string Utf8FromSystem(std::wstring_view text) {
     return win32::Utf8(text);
 }
 
+std::wstring SystemFromUtf8(std::string_view text) {
+    return win32::Wide(text);
+}
+
 // The Windows heap gives large blocks back to the system as they are freed.
 void ReturnFreedBlocksEarly() {}
 

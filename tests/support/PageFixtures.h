@@ -194,4 +194,33 @@ inline std::string TodayClosingPage(const std::string& own, const std::string& f
     return page + "</body></html>\r\n";
 }
 
+// A slide of a run clicked in one of the windows.
+struct WindowPage {
+    int number;
+    int count;
+    std::string name;
+    std::string path;
+    std::string
+        nextPath; // the next slide's file, fetched ahead; empty when the closing page is next
+    std::string background = "FFFFFF";
+    bool caption = false;
+};
+
+// A picture page of today's format with the windows' starting settings, written out whole.
+inline std::string PicturePage(const WindowPage& p) {
+    TodaySlide slide;
+    slide.number = p.number;
+    slide.count = p.count;
+    slide.name = p.name;
+    slide.address = p.path;
+    slide.next = std::to_string(p.number);
+    slide.previous = p.number > 1 ? std::to_string(p.number - 2) : "";
+    slide.closing = std::to_string(p.count);
+    slide.nextMedia = p.nextPath;
+    slide.background = p.background;
+    slide.sizeRule = kTodayFit;
+    slide.caption = p.caption;
+    return TodayPage(slide, false);
+}
+
 } // namespace vistrelle::test

@@ -50,33 +50,8 @@ struct Folders {
     }
 };
 
-struct Page {
-    int number;
-    int count;
-    std::string name;
-    std::string path;
-    std::string
-        nextPath; // the next slide's file, fetched ahead; empty when the closing page is next
-    std::string background = "FFFFFF";
-    bool caption = false;
-};
-
-// A picture page of today's format with the window's starting settings, written out whole.
-std::string PicturePage(const Page& p) {
-    test::TodaySlide slide;
-    slide.number = p.number;
-    slide.count = p.count;
-    slide.name = p.name;
-    slide.address = p.path;
-    slide.next = std::to_string(p.number);
-    slide.previous = p.number > 1 ? std::to_string(p.number - 2) : "";
-    slide.closing = std::to_string(p.count);
-    slide.nextMedia = p.nextPath;
-    slide.background = p.background;
-    slide.sizeRule = test::kTodayFit;
-    slide.caption = p.caption;
-    return test::TodayPage(slide, false);
-}
+using test::PicturePage;
+using Page = test::WindowPage;
 
 std::vector<std::string> Reversed(std::vector<std::string> lines) {
     std::reverse(lines.begin(), lines.end());
