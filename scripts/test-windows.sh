@@ -8,12 +8,31 @@ export WINEPREFIX="$PWD/build/windows/wine"
 export WINEDEBUG=-all
 mkdir -p "$WINEPREFIX"
 
+# One screen for the whole run, for the window's tests: Wine's desktop process starts with the
+# first program and keeps the screen it found, so every program of the run is given the same
+# one (a program started without a screen would leave the window's tests none).
+xvfb=""
+if command -v Xvfb >/dev/null; then
+    displayfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" </dev/null \
+        >/dev/null 2>&1 &
+    xvfb=$!
+    # Until Xvfb names its display, for a minute at the most.
+    for _ in $(seq 600); do
+        [ -s "$displayfile" ] && break
+        sleep 0.1
+    done
+    DISPLAY=":$(head -n 1 "$displayfile")"
+    export DISPLAY
+    rm -f "$displayfile"
+fi
+
 # One Wine server for the whole run, with Wine's own services started before anything else:
 # otherwise every test program pays for starting them, and services that a test starts keep
 # CTest's output pipes open, so CTest waits for them forever. The first start also makes the
 # prefix.
 wineserver -p
-trap 'wineserver -k 2>/dev/null || true' EXIT
+trap 'wineserver -k 2>/dev/null || true; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true' EXIT
 wine wineboot </dev/null >/dev/null 2>&1
 # Wine shows every file whose name starts with a dot as hidden; Windows goes by the attribute
 # alone, which the tests of the temporary files look at.
