@@ -3,7 +3,7 @@
 namespace vistrelle {
 
 std::string_view FileNameOf(std::string_view path) {
-    const auto slash = path.find_last_of(kSeparator);
+    const auto slash = path.find_last_of(kSeparators);
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
@@ -14,7 +14,7 @@ std::string_view ExtensionOf(std::string_view path) {
 }
 
 std::string_view FolderPart(std::string_view path) {
-    const auto slash = path.find_last_of(kSeparator);
+    const auto slash = path.find_last_of(kSeparators);
     return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
 }
 

@@ -10,11 +10,15 @@ namespace vistrelle {
 
 #ifdef _WIN32
 inline constexpr char kSeparator = '\\';
+// Windows takes "/" as a separator too, and a page-relative address is written with it.
+inline constexpr const char* kSeparators = "\\/";
 #else
 inline constexpr char kSeparator = '/';
+inline constexpr const char* kSeparators = "/";
 #endif
 
-// The last component: the text after the last separator, all of `path` when it has none.
+// The last component: the text after the last separator (either of kSeparators), all of
+// `path` when it has none.
 std::string_view FileNameOf(std::string_view path);
 
 // The text after the file name's last ".", without the dot; empty when there is none.

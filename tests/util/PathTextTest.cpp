@@ -45,6 +45,29 @@ TEST(PathTextTest, SplitsAPathAtItsLastSeparator) {
     }
 }
 
+// A page-relative address ("web-ready/b_city.jpg", "./a:b.jpg") is written with "/" on every
+// system, and Windows takes "/" as a separator in any path: there a name ends at either.
+TEST(PathTextTest, AnAddressWithSlashesGivesItsFileName) {
+    const struct {
+        const char* path;
+        const char* folderPart;
+        const char* fileName;
+    } cases[] = {
+        {"web-ready/b_city.jpg", "web-ready/", "b_city.jpg"},
+        {"./a:b.jpg", "./", "a:b.jpg"},
+        {"web-ready/thumbnails/c.jpg", "web-ready/thumbnails/", "c.jpg"},
+#ifdef _WIN32
+        {"C:\\Pics/sub\\x.jpg", "C:\\Pics/sub\\", "x.jpg"},
+        {"C:/Pics/y.jpg", "C:/Pics/", "y.jpg"},
+#endif
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileNameOf(c.path), c.fileName) << c.path;
+        EXPECT_EQ(FolderPart(c.path), c.folderPart) << c.path;
+        EXPECT_EQ(ExtensionOf(c.path), "jpg") << c.path;
+    }
+}
+
 TEST(PathTextTest, JoinsWithOneSeparator) {
     EXPECT_EQ(JoinPath(P("/out"), "show0.html"), P("/out/show0.html"));
     EXPECT_EQ(JoinPath(P("/out/"), "show0.html"), P("/out//show0.html")); // as typed: kept
