@@ -93,7 +93,7 @@ void CheckNamesReadBack(const FuzzCase& c) {
     const bool video = GetFileType(c.mediaPath) == kVideo;
     const std::string path =
         std::string(1, platform::kSeparator) + c.mediaPath + (video ? ".avi" : ".png");
-    const std::string name = path.substr(path.find_last_of(platform::kSeparator) + 1);
+    const std::string name = path.substr(path.find_last_of(kSeparators) + 1);
 
     FuzzCase plain = c;
     plain.autoMove = 1;

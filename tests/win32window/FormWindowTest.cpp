@@ -304,6 +304,7 @@ TEST(FormWindowTest, TheFocusFollowsTheTablesOrder) {
                                             "chkModernFormats",
                                             "chkWebReady",
                                             "chkDateOrder",
+                                            "txtMaxSize",
                                             "Text1"};
     for (std::size_t k = 1; k < order.size(); ++k) {
         MSG key{};
