@@ -26,7 +26,8 @@ bool ShownByBoth(const MediaInfo& info) {
 WebReadyNeed WebReadyNeedOf(const std::string& path) {
     const MediaInfo info = ProbeMedia(path);
     if (info.IsClip()) {
-        return {true, ShownByBoth(info), std::max(info.width, info.height), info.durationMs};
+        return {true, ShownByBoth(info), std::max(info.width, info.height), info.durationMs,
+                info.container};
     }
     if (info.IsPicture()) {
         return {false, ShownByBoth(info)};
@@ -36,7 +37,9 @@ WebReadyNeed WebReadyNeedOf(const std::string& path) {
     for (const std::string_view known : kClipExtensions) {
         clip = clip || known == extension;
     }
-    return {clip, false};
+    WebReadyNeed need{clip, false};
+    need.playlist = info.playlist;
+    return need;
 }
 
 } // namespace vistrelle

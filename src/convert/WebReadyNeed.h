@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/headers/MediaProbe.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +19,10 @@ struct WebReadyNeed {
     std::uint32_t clipLongEdge = 0;
     // A clip's length from its header in milliseconds, 0 when not known.
     std::uint64_t clipMs = 0;
+    // A clip's container as its header says, None when the check could not place it.
+    Container container = Container::None;
+    // A text list of other files dressed as a clip: never converted.
+    bool playlist = false;
 };
 
 // Decided from the file's own header (the media check). A file the check cannot place is a

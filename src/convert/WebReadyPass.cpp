@@ -3,7 +3,9 @@
 #include "convert/ClipConverter.h"
 #include "convert/PictureConverter.h"
 #include "convert/WebReadyNeed.h"
+#include "media/MediaFormats.h"
 #include "platform/ChildProcess.h"
+#include "util/AsciiCase.h"
 #include "util/Failure.h"
 #include "util/PathText.h"
 
@@ -79,6 +81,11 @@ WebReadyPass::WebReadyPass(const std::string& outputFolder, const MediaList& med
     Plan(media);
 }
 
+void WebReadyPass::Finish() {
+    KeepRecord();
+    recordFinished_ = true;
+}
+
 WebReadyPass::~WebReadyPass() {
     stopping_ = true;
     if (budget_) {
@@ -91,7 +98,9 @@ WebReadyPass::~WebReadyPass() {
             platform::RemoveFileIfAny(InFolder(entry.name));
         }
     }
-    KeepRecord();
+    if (!recordFinished_) {
+        KeepRecord();
+    }
 }
 
 std::string WebReadyPass::InFolder(std::string_view name) const {
@@ -111,14 +120,23 @@ void WebReadyPass::Plan(const MediaList& media) {
     if (settings_.thumbnailSize > 0) {
         platform::CreateFolders(InFolder(kThumbnailFolder));
     }
-    // The run holds the output folder, so parts found here are a dead run's.
+    // The run holds the output folder, so parts found here are a dead run's. Every other name
+    // here is someone's: only those the record says a run made may be made again.
     for (const auto& entry : platform::ReadDirectory(folder_).entries) {
         if (!entry.isFolder && entry.name.substr(0, kPartPrefix.size()) == kPartPrefix) {
             platform::RemoveFileIfAny(InFolder(entry.name));
+        } else {
+            foreign_.insert(CopyNames::Folded(entry.name));
         }
     }
     maxNameBytes_ = platform::MaxNameLength(folder_);
     earlier_ = WebReadyRecord::Read(InFolder(kRecordName));
+    for (const auto& [identity, entry] : earlier_.entries()) {
+        foreign_.erase(CopyNames::Folded(entry.name));
+        if (!entry.poster.empty()) {
+            foreign_.erase(CopyNames::Folded(entry.poster));
+        }
+    }
 
     jobs_.resize(media.size());
     std::unordered_set<platform::FileIdentity, platform::FileIdentityHash> inRun;
@@ -197,6 +215,16 @@ void WebReadyPass::Plan(const MediaList& media) {
     // Big blocks a decode frees go back to the system at once rather than stay with the
     // worker's heap, where the peaks of many workers' past pictures would add up.
     platform::ReturnFreedBlocksEarly();
+    // Each ffmpeg gets its share of the cores: left to itself every one takes them all, and
+    // clips side by side then hold many times the memory for no more speed. Clips are told
+    // by their extension here, since the workers read the headers.
+    std::size_t clips = 0;
+    for (const Job& job : jobs_) {
+        clips += !job.planned && IsVideoExtension(FoldedAscii(ExtensionOf(job.source))) ? 1 : 0;
+    }
+    if (const std::size_t slots = std::min(clips, workers); slots > 0) {
+        clipThreads_ = static_cast<unsigned>(std::max<std::size_t>(1, WorkerPool::Cores() / slots));
+    }
     pool_ = std::make_unique<WorkerPool>(workers);
     for (std::size_t k = 0; k < jobs_.size(); ++k) {
         if (!jobs_[k].planned) {
@@ -262,9 +290,22 @@ void WebReadyPass::Work(std::size_t k) {
             platform::RemoveFileIfAny(target);
             break;
         }
+    } else if (job.need.playlist) {
+        made.why = "it is a playlist, not a clip";
     } else if (job.need.browsersShow || !ffmpeg_) {
         copyAsIs();
     } else {
+        // A clip's conversion holds its memory in the budget too.
+        MemoryBudget::Share share(*budget_);
+        if (!share.Take(EstimatedClipPeak(job.need.clipLongEdge, clipThreads_))) {
+            made.why = "stopped";
+            std::lock_guard lock(mutex_);
+            job.made = std::move(made);
+            job.finished = true;
+            finishedQueue_.push_back(k);
+            done_.notify_all();
+            return;
+        }
         begun();
         {
             std::lock_guard lock(mutex_);
@@ -273,17 +314,21 @@ void WebReadyPass::Work(std::size_t k) {
         const std::string target = Temporary(k, ".mp4");
         const std::string poster = Temporary(k, ".poster.jpg");
         const std::uint64_t length = job.need.clipMs;
-        const ClipOutcome outcome =
-            ConvertClip(*ffmpeg_, job.source, settings_.maxSize, target, poster, keepGoing,
-                        [&](double seconds) {
-                            if (length == 0 || seconds < 0) {
-                                return;
-                            }
-                            const double share =
-                                seconds * 1000.0 * 100.0 / static_cast<double>(length);
-                            std::lock_guard lock(mutex_);
-                            job.percent = static_cast<int>(std::min(share, 99.0));
-                        });
+        const ClipSource clip{job.source, job.need.container, length};
+        ClipLimits limits;
+        limits.threads = clipThreads_;
+        limits.stall = settings_.clipStall;
+        const ClipOutcome outcome = ConvertClip(
+            *ffmpeg_, clip, settings_.maxSize, target, poster, keepGoing,
+            [&](double seconds) {
+                if (length == 0 || seconds < 0) {
+                    return;
+                }
+                const double share = seconds * 1000.0 * 100.0 / static_cast<double>(length);
+                std::lock_guard lock(mutex_);
+                job.percent = static_cast<int>(std::min(share, 99.0));
+            },
+            limits);
         {
             std::lock_guard lock(mutex_);
             std::erase(clipsUnderWay_, k);
@@ -415,6 +460,7 @@ void WebReadyPass::Name(std::size_t k, Made& made, WebReadyFile& file) {
             [&](const std::string& candidate) {
                 return platform::IsSpecialName(candidate) ||
                        heldElsewhere_.contains(CopyNames::Folded(candidate)) ||
+                       foreign_.contains(CopyNames::Folded(candidate)) ||
                        candidate.substr(0, kPartPrefix.size()) == kPartPrefix ||
                        CopyNames::Folded(candidate) == CopyNames::Folded(kRecordName);
             },

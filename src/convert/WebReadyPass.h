@@ -32,6 +32,9 @@ struct WebReadySettings {
     std::uint64_t memoryBudget = 0;
     // How often at most the log tells how far a long clip has got.
     std::chrono::milliseconds clipLogEvery{5000};
+    // How long a clip's conversion may stand still before it is ended (its slide then shows
+    // the original).
+    std::chrono::milliseconds clipStall{std::chrono::minutes(2)};
 };
 
 // Room for a 12-megapixel phone JPEG decoded at full size (36 MB) with its shrunk copy held
@@ -91,6 +94,10 @@ public:
     std::optional<WebReadyFile> Take(std::size_t k,
                                      const std::function<bool(const WebReadyProgress&)>& wait);
 
+    // Keeps the record of what was made, once every slide is taken; a run that ends well
+    // calls it before it flushes, so that the record is on disk with the files it names.
+    void Finish();
+
     // How far the pass has got, as last counted by Take.
     WebReadyProgress Progress();
 
@@ -115,6 +122,7 @@ private:
     Log& log_;
     std::optional<std::string> ffmpeg_;
     bool pictures_ = false;
+    unsigned clipThreads_ = 0; // each ffmpeg's, so that all together use the cores once
 
     WebReadyRecord earlier_;
     WebReadyRecord record_;
@@ -122,6 +130,9 @@ private:
     // Folded names: those of this run's files, and those that files of other sources hold.
     std::unordered_set<std::string> claimed_;
     std::unordered_set<std::string> heldElsewhere_;
+    // Folded names of the files in the folder that no run made: never written over.
+    std::unordered_set<std::string> foreign_;
+    bool recordFinished_ = false;
     std::size_t maxNameBytes_ = 255;
     std::size_t sinceKept_ = 0;
 

@@ -1,8 +1,13 @@
 #include "convert/WebReadyRecord.h"
 
+#include "platform/ReadOnlyFile.h"
+#include "util/Failure.h"
+
+#include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace vistrelle {
 
@@ -10,7 +15,10 @@ namespace {
 
 constexpr std::string_view kVersion = "vistrelle-web-ready 3";
 // A record larger than this is not one this program wrote for any folder it could read.
-constexpr std::size_t kLargestRecord = 512u * 1024 * 1024;
+constexpr std::uint64_t kLargestRecord = 512u * 1024 * 1024;
+// Nor a line longer than this: three names of at most 255 bytes, each at most thrice as long
+// escaped, and the numbers.
+constexpr std::size_t kLongestLine = 4096;
 
 constexpr char kKinds[] = {'a', 'p', 'c'};
 
@@ -147,16 +155,48 @@ bool WebReadyRecord::FromLine(std::string_view line, WebReadyEntry& entry) {
 
 WebReadyRecord WebReadyRecord::Read(const std::string& path) {
     WebReadyRecord record;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    if (!in || !std::getline(in, line) || line != kVersion) {
+    // Outside input like any file of the folder: a link is not followed (it could lead to a
+    // device that never ends), a FIFO is not waited on, and no more is read than a record
+    // could hold, a line at a time.
+    std::optional<platform::ReadOnlyFile> file;
+    try {
+        file.emplace(path, platform::ReadOnlyFile::Links::Refused);
+    } catch (const Failure&) {
         return record;
     }
-    std::size_t total = line.size();
-    while (std::getline(in, line) && (total += line.size() + 1) <= kLargestRecord) {
-        WebReadyEntry entry;
-        if (FromLine(line, entry)) {
-            record.entries_[entry.source] = std::move(entry);
+    const std::uint64_t size = std::min<std::uint64_t>(file->Size(), kLargestRecord);
+    std::vector<std::uint8_t> chunk(std::size_t{1} << 16);
+    std::string line;
+    bool first = true;
+    for (std::uint64_t at = 0; at < size;) {
+        std::size_t got = 0;
+        try {
+            got = file->ReadAt(at, std::span(chunk).first(static_cast<std::size_t>(
+                                       std::min<std::uint64_t>(chunk.size(), size - at))));
+        } catch (const Failure&) {
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        at += got;
+        for (std::size_t k = 0; k < got; ++k) {
+            const char c = static_cast<char>(chunk[k]);
+            if (c != '\n') {
+                if (line.size() < kLongestLine) {
+                    line += c;
+                }
+                continue;
+            }
+            if (first) {
+                if (line != kVersion) {
+                    return record;
+                }
+                first = false;
+            } else if (WebReadyEntry entry; line.size() < kLongestLine && FromLine(line, entry)) {
+                record.entries_[entry.source] = std::move(entry);
+            }
+            line.clear();
         }
     }
     return record;

@@ -55,6 +55,10 @@ struct FileLookHash {
 // Follows links; nothing when the path does not exist.
 std::optional<FileLook> LookOf(const std::string& path);
 
+// Whether `path` itself is a link (a symbolic link, or on Windows any reparse point such as a
+// junction), whatever it leads to.
+bool IsLink(const std::string& path);
+
 // Whether `a` and `b` may be one file: the same identity, or the same device, size and both
 // times. It errs only towards "may be" (two files made within one tick of a coarse clock and
 // of one size look alike), so a caller that must never overwrite a file can rely on it.

@@ -135,6 +135,11 @@ std::size_t MaxNameLength(const std::string& folder) {
     return limit > 0 ? static_cast<std::size_t>(limit) : 255;
 }
 
+bool IsLink(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 bool IsSpecialName(std::string_view) {
     return false;
 }

@@ -178,6 +178,12 @@ bool CopyData(HANDLE from, HANDLE to, bool sparse, std::uint64_t total,
 
 } // namespace
 
+bool IsLink(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesW(SystemPath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
     const Handle file = OpenForQuery(SystemPath(path));
     if (!file.valid()) {

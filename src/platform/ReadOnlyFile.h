@@ -11,9 +11,12 @@ namespace vistrelle::platform {
 // header needs. A path of any length is taken, as ReadDirectory takes one.
 class ReadOnlyFile {
 public:
-    // Opens the file at `path` (following links). Something that is not a regular file (a
-    // folder, a FIFO, a device) is never waited on: it fails, saying what it is. Throws Failure.
-    explicit ReadOnlyFile(const std::string& path);
+    enum class Links { Followed, Refused };
+
+    // Opens the file at `path`, following links unless they are refused (a link then fails,
+    // saying so). Something that is not a regular file (a folder, a FIFO, a device) is never
+    // waited on: it fails, saying what it is. Throws Failure.
+    explicit ReadOnlyFile(const std::string& path, Links links = Links::Followed);
     ~ReadOnlyFile();
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;

@@ -26,11 +26,15 @@ const char* WhatItIs(mode_t mode) {
 
 } // namespace
 
-ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
+ReadOnlyFile::ReadOnlyFile(const std::string& path, Links links) : path_(path) {
     // O_NONBLOCK: opening a FIFO must not wait for a writer. A regular file reads the same
     // with it, so it stays (one call less per file of a million).
-    const int fd = posix::OpenAnyLength(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = posix::OpenAnyLength(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY |
+                                                  (links == Links::Refused ? O_NOFOLLOW : 0));
     if (fd < 0) {
+        if (errno == ELOOP && links == Links::Refused) {
+            throw Failure(ELOOP, "Not a regular file but a link", path);
+        }
         throw Failure::FromErrno(errno, path);
     }
     struct stat info {};

@@ -8,12 +8,22 @@
 
 namespace vistrelle::platform {
 
-ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
+ReadOnlyFile::ReadOnlyFile(const std::string& path, Links links) : path_(path) {
+    const DWORD flags = FILE_FLAG_RANDOM_ACCESS |
+                        (links == Links::Refused ? DWORD{FILE_FLAG_OPEN_REPARSE_POINT} : DWORD{0});
     const HANDLE file = ::CreateFileW(win32::SystemPath(path).c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_RANDOM_ACCESS, nullptr);
+                                      nullptr, OPEN_EXISTING, flags, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         throw win32::SystemFailure(::GetLastError(), path);
+    }
+    if (links == Links::Refused) {
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!::GetFileInformationByHandle(file, &info) ||
+            (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            ::CloseHandle(file);
+            throw Failure(ERROR_CANT_ACCESS_FILE, "Not a regular file but a link", path);
+        }
     }
     // Never waited on: a pipe, a console or a device is no picture.
     LARGE_INTEGER size{};

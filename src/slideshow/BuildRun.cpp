@@ -1,5 +1,6 @@
 #include "slideshow/BuildRun.h"
 
+#include "convert/WebReadyFolder.h"
 #include "media/MediaList.h"
 #include "media/MediaSearch.h"
 #include "media/MediaSummary.h"
@@ -102,8 +103,17 @@ void RunSteps::ClaimOutputFolder() {
 }
 
 void RunSteps::FindMedia() {
+    webReadyOn_ = IsOn(settings_.Value(CheckBox::chkWebReady));
+    const std::string webReadyFolder = JoinPath(outputFolder_, WebReadyPass::kFolderName);
+    if (webReadyOn_) {
+        AtStep(RunStep::CopyingMediaFile,
+               [&] { CheckWebReadyFolder(webReadyFolder, sourceFolder_); });
+    }
     MediaSearch search(settings_, log_);
     colMedia_ = AtStep(RunStep::SearchingSourceFolder, [&] { return search.Run(sourceFolder_); });
+    if (webReadyOn_) {
+        LeaveOutWebReadyFiles(colMedia_, webReadyFolder, log_);
+    }
     summary_.AddUnsearched(search.Unsearched());
     if (search.SubfoldersHoldMedia()) {
         summary_.AddMediaInSubfolders();
@@ -119,9 +129,8 @@ void RunSteps::OrderMedia() {
     } else if (IsOn(settings_.Value(CheckBox::chkDateOrder))) {
         log_.Insert("Sorting by date taken...");
         // A web-ready run tells of the files as they are made instead.
-        const bool webReady = IsOn(settings_.Value(CheckBox::chkWebReady));
         OrderByTaken(colMedia_, [&](std::size_t k, const MediaInfo& info) {
-            if (!webReady) {
+            if (!webReadyOn_) {
                 summary_.Add(colMedia_[k], info);
             }
         });
@@ -145,7 +154,6 @@ void RunSteps::PlanPages() {
     closingPage_ = Number(n_);
     // Every web-ready run has an overview: the pass that makes the files makes its pictures.
     const bool overviewOn = IsOn(settings_.Value(CheckBox::chkOverview));
-    webReadyOn_ = IsOn(settings_.Value(CheckBox::chkWebReady));
     if (overviewOn || webReadyOn_) {
         overview_.emplace(outputFolder_, n_,
                           FileTools::GetFileName(PagePath(outputFolder_, 0, width_), 0), log_);
@@ -355,6 +363,9 @@ RunResult RunSteps::Finish() {
     FinishOverview();
     log_.Insert("Adding last slide...");
     WriteClosingPage(n_);
+    if (webReady_) {
+        webReady_->Finish();
+    }
     // "DONE!" means on disk.
     AtStep(RunStep::FlushingToDisk, [&] { platform::FlushFileSystem(outputFolder_); });
     yield_.Yield(YieldPoint::AfterClosingPage);

@@ -1,8 +1,13 @@
 #include "convert/WebReadyRecord.h"
 
+#include "support/Portability.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace vistrelle {
 namespace {
@@ -160,6 +165,27 @@ TEST(WebReadyRecordTest, AnEntryServesAnotherSizeOnlyWhereTheResultWouldBeTheSam
             << ", now " << c.now;
     }
 }
+
+#ifdef _WIN32
+POSIX_ONLY_TEST(WebReadyRecordTest, ARecordThatIsNoPlainFileIsNotRead,
+                "FIFOs and /dev/zero, which Windows does not have")
+#else
+TEST(WebReadyRecordTest, ARecordThatIsNoPlainFileIsNotRead) {
+    test::TempDir dir;
+    WebReadyRecord record;
+    record.Put(Entry("a.mp4"));
+    record.Write(dir / "good");
+    ASSERT_EQ(WebReadyRecord::Read(dir / "good").entries().size(), 1u);
+    // A FIFO is not waited on for a writer, a link to a device that never ends is not followed
+    // (nor is one to a good record).
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (dir / "zero").c_str()), 0);
+    ASSERT_EQ(::symlink((dir / "good").c_str(), (dir / "link").c_str()), 0);
+    for (const char* name : {"fifo", "zero", "link", "missing"}) {
+        EXPECT_TRUE(WebReadyRecord::Read(dir / name).entries().empty()) << name;
+    }
+}
+#endif
 
 } // namespace
 } // namespace vistrelle

@@ -6,6 +6,7 @@
 #include "slideshow/BuildRun.h"
 #include "support/FakeHost.h"
 #include "support/TempDir.h"
+#include "util/Failure.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vistrelle {
@@ -433,6 +435,133 @@ TEST(WebReadyTest, ClipsThatDoNotPlayBecomeH264WithAPosterAndTheOthersAreCopied)
     EXPECT_EQ(run.Converted(), (std::vector<std::string>{"-odd:name.avi", "turned.mov"}));
     EXPECT_EQ(Stream(run.made("turned.mp4"), "v:0").at("height"), "200");
     EXPECT_EQ(ReadFile(run.made("plays.mp4")), ReadFile(run.src("plays.mp4")));
+}
+
+TEST(WebReadyTest, AFileInTheWebReadyFolderThatNoRunMadeIsNeverWrittenOver) {
+    NEEDS_PICTURES();
+    WebReadyRun run;
+    ASSERT_TRUE(Tool({"vips", "black", run.src("small.png"), "100", "50", "--bands", "3"}));
+    MakeHeic(run.src("camera.heic"), "300", "200");
+    // The person's own files, under the names the copy and the conversion would take.
+    run.dir.Write("out/web-ready/small.png", "mine");
+    run.dir.Write("out/web-ready/camera.jpg", "mine too");
+    const auto before = platform::LookOf(run.made("small.png"));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(run.Run(2560).completed);
+        EXPECT_EQ(ReadFile(run.made("small.png")), "mine");
+        EXPECT_EQ(ReadFile(run.made("camera.jpg")), "mine too");
+        EXPECT_EQ(platform::LookOf(run.made("small.png")), before);
+        EXPECT_EQ(ReadFile(run.made("small (2).png")), ReadFile(run.src("small.png")));
+        EXPECT_EQ(PictureSize(run.made("camera (2).jpg")), "300x200");
+        EXPECT_NE(run.PageOf("camera (2).jpg").find("src=\"web-ready/camera (2).jpg\""),
+                  std::string::npos);
+    }
+    // The second run made nothing again.
+    EXPECT_TRUE(run.Converted().empty());
+}
+
+TEST(WebReadyTest, AWebReadyFolderThatIsALinkOrHoldsTheSourceIsRefused) {
+    WebReadyRun run;
+    run.dir.Write("src/holiday.jpg", "the person's picture");
+    // The source is the output folder's web-ready folder.
+    run.dir.Write("show/web-ready/holiday.jpg", "the person's picture");
+    run.settings.Set(TextField::Text1, run.dir / "show/web-ready");
+    run.settings.Set(TextField::Text2, run.dir / "show");
+    try {
+        run.Run(2560);
+        ADD_FAILURE() << "a run whose source lies in its web-ready folder went ahead";
+    } catch (const Failure& failure) {
+        EXPECT_NE(failure.description().find("web-ready folder"), std::string::npos)
+            << failure.description();
+    }
+    EXPECT_EQ(ListFolder(run.dir / "show/web-ready"), (std::vector<std::string>{"holiday.jpg"}));
+    EXPECT_FALSE(Exists(run.dir / "show/show0.html"));
+
+    // The web-ready folder is a link to the source folder.
+    ASSERT_EQ(::mkdir((run.dir / "linked").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink(run.src("").c_str(), (run.dir / "linked/web-ready").c_str()), 0);
+    run.settings.Set(TextField::Text1, run.dir / "src");
+    run.settings.Set(TextField::Text2, run.dir / "linked");
+    try {
+        run.Run(2560);
+        ADD_FAILURE() << "a run whose web-ready folder is a link went ahead";
+    } catch (const Failure& failure) {
+        EXPECT_NE(failure.description().find("is a link"), std::string::npos)
+            << failure.description();
+    }
+    EXPECT_EQ(ListFolder(run.dir / "src"), (std::vector<std::string>{"holiday.jpg"}));
+}
+
+TEST(WebReadyTest, ASourceThatHoldsTheOutputFolderTakesNoneOfItsCopiesAsSlides) {
+    NEEDS_PICTURES();
+    WebReadyRun run;
+    ASSERT_TRUE(Tool({"vips", "black", run.src("small.png"), "100", "50", "--bands", "3"}));
+    MakeHeic(run.src("camera.heic"), "300", "200");
+    run.settings.Set(TextField::Text2, run.dir / "src");
+    run.settings.Set(CheckBox::chkSubdirs, 1);
+    run.settings.Set(CheckBox::chkOverview, 1); // thumbnails too
+    const auto slides = [&] {
+        return std::count_if(run.log.lines.begin(), run.log.lines.end(), [](const auto& line) {
+            return line.find(" -> show") != std::string::npos;
+        });
+    };
+    ASSERT_TRUE(run.Run(2560).completed);
+    EXPECT_EQ(slides(), 2);
+    ASSERT_TRUE(run.Run(2560).completed);
+    EXPECT_EQ(slides(), 2);
+    EXPECT_NE(run.LineStarting("The web-ready folder "), "");
+    EXPECT_EQ(ListFolder(run.src("web-ready")),
+              (std::vector<std::string>{".vistrelle-web-ready", "camera.jpg", "small.png",
+                                        "thumbnails"}));
+}
+
+TEST(WebReadyTest, TheRecordIsOnDiskBeforeDone) {
+    NEEDS_PICTURES();
+    WebReadyRun run;
+    MakeHeic(run.src("camera.heic"), "300", "200");
+    // What the record holds when "DONE!" is said: a power cut then loses nothing.
+    struct Watching : test::RecordingLog {
+        std::string path;
+        std::string recordAtDone;
+        void Insert(const std::string& line) override {
+            if (line == "DONE!") {
+                recordAtDone = ReadFile(path);
+            }
+            RecordingLog::Insert(line);
+        }
+    };
+    Watching log;
+    log.path = run.made(".vistrelle-web-ready");
+    WebReadySettings webReady;
+    ASSERT_TRUE(BuildRun(run.settings, log, run.yield, run.files, PageFormat::Today, webReady)
+                    .Run()
+                    .completed);
+    EXPECT_NE(log.recordAtDone.find("camera.jpg"), std::string::npos) << log.recordAtDone;
+}
+
+TEST(WebReadyTest, APlaylistDressedAsAClipFailsItsSlideAndPullsInNothing) {
+    NEEDS_CLIPS();
+    WebReadyRun run;
+    const std::string secret = run.dir / "secret.avi";
+    ASSERT_TRUE(
+        Tool({"ffmpeg", "-v", "error", "-f", "lavfi", "-i",
+              "testsrc=size=160x120:rate=10:duration=0.3", "-c:v", "mpeg4", "file:" + secret}));
+    run.dir.Write("src/h3.avi", "#EXTM3U\n#EXTINF:1,\n../secret.avi\n#EXT-X-ENDLIST\n");
+    run.dir.Write("src/url.avi", "#EXTM3U\n#EXTINF:1,\nfile://" + secret + "\n");
+    // A live playlist, with no end: ffmpeg would wait for its next part for ever.
+    run.dir.Write("src/live.avi", "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\nnext.ts\n");
+    run.dir.Write("src/list.avi", "\xEF\xBB\xBF"
+                                  "ffconcat version 1.0\nfile '../secret.avi'\n");
+    const RunResult result = run.Run(2560);
+    EXPECT_TRUE(result.completed);
+    EXPECT_EQ(result.notWebReady, 4u);
+    for (const char* name : {"h3", "url", "live", "list"}) {
+        EXPECT_EQ(run.LineStarting(std::string(name) + ".avi could not be made web-ready"),
+                  std::string(name) +
+                      ".avi could not be made web-ready (it is a playlist, not a clip); its "
+                      "slide shows the original");
+        EXPECT_FALSE(Exists(run.made(std::string(name) + ".mp4"))) << name;
+    }
 }
 
 TEST(WebReadyTest, AfterTheRunTheSummaryTellsOnlyOfWhatStillWillNotPlay) {

@@ -192,9 +192,9 @@ TEST(BuildRunTest, ReadsRunSettingsOnceAndSlideSettingsPerSlide) {
     run.Run();
     EXPECT_EQ(
         run.settings.reads,
-        (std::vector<std::string>{"Text1", "Text2", "chkSubdirs", "chkModernFormats", "chkWebReady",
-                                  "chkShuffle", "chkDateOrder", "chkFitHoriz", "chkFitVertic",
-                                  "chkOverview", "chkWebReady", "chkCopyImages", "chkAutoMove",
+        (std::vector<std::string>{"Text1", "Text2", "chkWebReady", "chkSubdirs", "chkModernFormats",
+                                  "chkWebReady", "chkShuffle", "chkDateOrder", "chkFitHoriz",
+                                  "chkFitVertic", "chkOverview", "chkCopyImages", "chkAutoMove",
                                   "txtRotationDuration", "chkUseTrans", "txtTransitionDuration",
                                   "txtBGColor", "txtBorderSize", "chkIncludeFilenameInSlide"}));
 }

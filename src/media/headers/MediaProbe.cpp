@@ -2,6 +2,7 @@
 
 #include "media/headers/HeaderReaders.h"
 #include "platform/ReadOnlyFile.h"
+#include "util/AsciiCase.h"
 #include "util/Failure.h"
 
 #include <algorithm>
@@ -86,6 +87,27 @@ Family FamilyOf(std::span<const std::uint8_t> head) {
     return {};
 }
 
+// The text playlists that players follow: HLS (and plain M3U), ffmpeg's concat lists and PLS,
+// after a byte order mark or blank lines.
+bool IsPlaylist(std::span<const std::uint8_t> head) {
+    std::string_view text(reinterpret_cast<const char*>(head.data()), head.size());
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' ||
+                             text.front() == '\n')) {
+        text.remove_prefix(1);
+    }
+    for (const std::string_view start :
+         {"#EXTM3U", "#EXTINF", "#EXT-X-", "ffconcat", "[playlist]"}) {
+        if (text.size() >= start.size() &&
+            FoldedAscii(text.substr(0, start.size())) == FoldedAscii(start)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A codec's tag as the file gives it goes into log lines and pages: only printable ASCII of
 // it is kept, and not much.
 void KeepTagPrintable(std::string& tag) {
@@ -114,7 +136,10 @@ MediaInfo ProbeMedia(ByteSource& source) {
         const Family family = FamilyOf(head);
         if (family.read == nullptr) {
             info.kind = FileKind::Unknown;
-            info.problem = size == 0 ? "the file is empty" : "no picture or clip format starts so";
+            info.playlist = IsPlaylist(head);
+            info.problem = size == 0       ? "the file is empty"
+                           : info.playlist ? "a playlist, not a clip"
+                                           : "no picture or clip format starts so";
             return info;
         }
         if (family.picture) {

@@ -95,6 +95,9 @@ struct MediaInfo {
     int rotation = 0;
     // A clip's length in milliseconds as its header gives it; 0 when it does not say.
     std::uint64_t durationMs = 0;
+    // An Unknown file that is a text list of other files (an HLS or ffconcat playlist): a
+    // player given it would fetch what it names, so it is never taken for a clip.
+    bool playlist = false;
     std::optional<TakenTime> taken;
     // The file's modification time, nanoseconds since 1970, when it was read from a file.
     std::optional<std::int64_t> modified;
