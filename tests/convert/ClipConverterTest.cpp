@@ -2,6 +2,7 @@
 // on it. Stand-ins for ffmpeg (shell scripts) show the watch without a real clip.
 
 #include "convert/ClipConverter.h"
+
 #include "platform/ChildProcess.h"
 #include "support/TempDir.h"
 
@@ -39,9 +40,9 @@ TEST(ClipConverterTest, AConversionThatStandsStillOrRunsFarPastTheClipIsEnded) {
         const std::string ffmpeg = StandIn(dir, c.script);
         ClipLimits limits;
         limits.stall = std::chrono::seconds(1);
-        const ClipOutcome outcome =
-            ConvertClip(ffmpeg, {dir / "clip.avi", Container::Avi, c.lengthMs},
-                        2560, dir / "out.mp4", dir / "poster.jpg", [] { return true; }, {}, limits);
+        const ClipOutcome outcome = ConvertClip(
+            ffmpeg, {dir / "clip.avi", Container::Avi, c.lengthMs}, 2560, dir / "out.mp4",
+            dir / "poster.jpg", [] { return true; }, {}, limits);
         EXPECT_FALSE(outcome.converted) << c.script;
         EXPECT_FALSE(outcome.stopped) << c.script;
         EXPECT_EQ(outcome.why, c.why) << c.script;
