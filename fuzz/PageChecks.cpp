@@ -123,7 +123,8 @@ void CheckNamesReadBack(const FuzzCase& c) {
     const std::string bodyTag = "</style><script src=\"slideshow.js\" defer></script></head>\r\n"
                                 "<body bgcolor=\"FFFFFF\" data-first=\"show0.html\" "
                                 "data-last=\"show" +
-                                next + ".html\" data-wait=\"5\"";
+                                next + ".html\" data-slide=\"" + std::to_string(plain.number - 1) +
+                                "\" data-wait=\"5\"";
     const std::string main = "><main class=\"fade\" style=\"animation-duration:3s\">";
     const std::string body = bodyTag + main;
     const std::string links = "</title><link rel=\"next\" href=\"show" + next +

@@ -189,6 +189,10 @@ void RunSteps::WriteShowScript() {
     if (today_) {
         AtStep(RunStep::WritingPage,
                [&] { WritePage(JoinPath(outputFolder_, kShowScriptName), ShowScriptText()); });
+        // The show's list beside the pages, for the player that keeps one document.
+        list_.emplace(n_, [this](const std::string& name, std::string_view text) {
+            AtStep(RunStep::WritingPage, [&] { WritePage(JoinPath(outputFolder_, name), text); });
+        });
     }
 }
 
@@ -294,8 +298,13 @@ void RunSteps::WriteSlidePage(std::size_t i, const std::string& pagePath,
                       firstPage_,
                       closingPage_,
                       nextMedia};
+    SlideLook look;
     AtStep(RunStep::WritingPage,
-           [&] { WritePage(pagePath, SlidePageText(slide, settings_, format_)); });
+           [&] { WritePage(pagePath, SlidePageText(slide, settings_, format_, &look)); });
+    if (list_) {
+        list_->Add(FileTools::GetFileName(pagePath, 0), address,
+                   FileTools::GetFileName(mediaPath, 0), GetFileType(mediaPath) == kVideo, look);
+    }
 }
 
 void RunSteps::AddToOverview(const std::string& pagePath, const PreparedMedia& media) {
@@ -318,6 +327,13 @@ void RunSteps::FinishOverview() {
     // The overview's last page comes before the closing page, which leads back to it.
     if (overview_) {
         AtStep(RunStep::WritingPage, [&] { overview_->Finish(); });
+    }
+}
+
+void RunSteps::FinishList() {
+    // Its last piece says where the show ends.
+    if (list_) {
+        list_->Finish();
     }
 }
 
@@ -354,6 +370,7 @@ RunResult RunSteps::Stop() {
     // by someone leaving (a closing window), who is not kept waiting on the disk; only "DONE!"
     // promises that all is on it.
     FinishOverview();
+    FinishList();
     WriteClosingPage(slidesWritten_);
     AtStep(RunStep::WritingPage, [] { platform::FinishReplacing(); });
     return result_;
@@ -361,6 +378,7 @@ RunResult RunSteps::Stop() {
 
 RunResult RunSteps::Finish() {
     FinishOverview();
+    FinishList();
     log_.Insert("Adding last slide...");
     WriteClosingPage(n_);
     if (webReady_) {

@@ -85,6 +85,13 @@ bool NeedsCare(unsigned char byte, TextContext context) {
 
 } // namespace
 
+char32_t Windows1252Character(unsigned char byte) {
+    if (byte >= 0x80 && byte <= 0x9F && kHighControls[byte - 0x80] != 0) {
+        return kHighControls[byte - 0x80];
+    }
+    return byte;
+}
+
 void AppendText(std::string& page, std::string_view utf8, TextContext context) {
     std::size_t at = 0;
     while (at < utf8.size()) {

@@ -25,4 +25,8 @@ enum class TextContext {
 // Appends `utf8` (which need not be valid UTF-8) to `page` as windows-1252 bytes.
 void AppendText(std::string& page, std::string_view utf8, TextContext context);
 
+// The character that a windows-1252 page's byte stands for (a browser reads the bytes 0x80 to
+// 0x9F that the code page leaves out as the C1 control of that number).
+char32_t Windows1252Character(unsigned char byte);
+
 } // namespace vistrelle

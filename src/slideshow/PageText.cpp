@@ -60,9 +60,10 @@ void AppendPictureBody(std::string& page, const Slide& slide, std::string_view f
 
 } // namespace
 
-std::string SlidePageText(const Slide& slide, SettingsReader& settings, PageFormat format) {
+std::string SlidePageText(const Slide& slide, SettingsReader& settings, PageFormat format,
+                          SlideLook* look) {
     if (format == PageFormat::Today) {
-        return TodaySlidePageText(slide, settings);
+        return TodaySlidePageText(slide, settings, look);
     }
     const std::string fileName = FileTools::GetFileName(slide.mediaPath, 0);
     std::string page;

@@ -48,8 +48,10 @@ enum class PageFormat {
 // txtTransitionDuration, txtBGColor, then txtBorderSize or cmbMediaSize (and for a video page
 // of today's format txtRotationDuration), then chkIncludeFilenameInSlide, each only where the
 // page uses it.
+// Today's pages tell `look` what they read (TodayPage.h); classic ones leave it.
+struct SlideLook;
 std::string SlidePageText(const Slide& slide, SettingsReader& settings,
-                          PageFormat format = PageFormat::Today);
+                          PageFormat format = PageFormat::Today, SlideLook* look = nullptr);
 
 // The classic closing page; the same text in every run.
 std::string_view ClosingPageText();

@@ -11,6 +11,7 @@
 #include "slideshow/MediaCopier.h"
 #include "slideshow/OverviewChain.h"
 #include "slideshow/PageText.h"
+#include "slideshow/ShowList.h"
 #include "util/Log.h"
 #include "util/Settings.h"
 #include "util/YieldHook.h"
@@ -85,6 +86,7 @@ private:
                         const std::string& nextMedia);
     void AddToOverview(const std::string& pagePath, const PreparedMedia& media);
     void FinishOverview();
+    void FinishList();
     void WriteClosingPage(std::size_t page);
     RunResult Stop();
     RunResult Finish();
@@ -122,6 +124,7 @@ private:
     std::string closingPage_;
     bool webReadyOn_ = false;
     std::optional<OverviewChain> overview_;
+    std::optional<ShowList> list_;
     std::optional<WebReadyPass> webReady_;
     std::optional<MediaCopier> copier_;
     // Today's pages have the browser fetch the next slide's file ahead, so its copy is made

@@ -46,19 +46,8 @@ void AppendScriptAndBody(std::string& page) {
     page += "\" defer></script></head>\r\n<body";
 }
 
-// The settings of one slide page, read in the order the page format reads them.
-struct SlideSettings {
-    bool autoMove = false;
-    std::optional<std::string> wait; // txtRotationDuration, when the show moves on by itself
-    std::optional<std::string> fade; // txtTransitionDuration trimmed, when the fade is on
-    std::string background;
-    std::string border; // pictures
-    int mediaSize = 0;  // clips
-    bool caption = false;
-};
-
-SlideSettings ReadSettings(bool video, SettingsReader& settings) {
-    SlideSettings read;
+SlideLook ReadSettings(bool video, SettingsReader& settings) {
+    SlideLook read;
     read.autoMove = IsOn(settings.Value(CheckBox::chkAutoMove));
     if (!video && read.autoMove) {
         read.wait = settings.Text(TextField::txtRotationDuration);
@@ -121,9 +110,10 @@ void AppendPictureSlide(std::string& page, const Slide& slide, std::string_view 
 
 } // namespace
 
-std::string TodaySlidePageText(const Slide& slide, SettingsReader& settings) {
+std::string TodaySlidePageText(const Slide& slide, SettingsReader& settings, SlideLook* look) {
     const bool video = GetFileType(slide.mediaPath) == kVideo;
-    const SlideSettings read = ReadSettings(video, settings);
+    SlideLook read = ReadSettings(video, settings);
+    read.fit = !video && !slide.sizeAttributes.empty();
     const std::string fileName = FileTools::GetFileName(slide.mediaPath, 0);
 
     std::string page;
@@ -166,6 +156,10 @@ std::string TodaySlidePageText(const Slide& slide, SettingsReader& settings) {
     page += '"';
     AppendPageAttribute(page, "data-first", slide.firstPage);
     AppendPageAttribute(page, "data-last", slide.closingPage);
+    // Its place in the show's list, from 0, which the script finds the list's piece by.
+    page += " data-slide=\"";
+    page += std::to_string(slide.number - 1);
+    page += '"';
     if (read.wait) {
         page += " data-wait=\"";
         AppendText(page, *read.wait, TextContext::Name);
@@ -195,6 +189,9 @@ std::string TodaySlidePageText(const Slide& slide, SettingsReader& settings) {
         page += "</p>";
     }
     page += "</main></body></html>";
+    if (look) {
+        *look = std::move(read);
+    }
     return page;
 }
 

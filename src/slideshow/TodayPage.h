@@ -3,6 +3,7 @@
 #include "slideshow/PageText.h"
 #include "util/Settings.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,22 @@ namespace vistrelle {
 // one script of the show (ShowScript.h). Without the script a picture page still moves on by
 // its refresh and its picture is still the link to the next page.
 
-// A slide page; reads the settings as SlidePageText says.
-std::string TodaySlidePageText(const Slide& slide, SettingsReader& settings);
+// What a slide page read of the settings, in the order the page format reads them; the show's
+// list (ShowList.h) carries it to the one-document player.
+struct SlideLook {
+    bool autoMove = false;
+    std::optional<std::string> wait; // txtRotationDuration, when the slide moves on by itself
+    std::optional<std::string> fade; // txtTransitionDuration trimmed, when the fade is on
+    std::string background;
+    std::string border; // pictures
+    int mediaSize = 0;  // clips
+    bool caption = false;
+    bool fit = false; // pictures: stretched to the width, the height or both
+};
+
+// A slide page; reads the settings as SlidePageText says, and tells `look` what it read.
+std::string TodaySlidePageText(const Slide& slide, SettingsReader& settings,
+                               SlideLook* look = nullptr);
 
 // A link of the closing page: an address of the show's own and the program's text for it.
 struct PageLink {

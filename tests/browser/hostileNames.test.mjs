@@ -34,7 +34,7 @@ inEachBrowser((session) => {
     // least of all) and no element.
     const todaysAttributes = ['alt', 'aria-label', 'aria-pressed', 'as', 'bgcolor', 'border',
         'charset', 'class', 'content', 'controls', 'data-first', 'data-last', 'data-scale',
-        'data-clip', 'data-picture', 'data-show', 'data-wait', 'data-wake', 'data-ahead', 'decoding', 'defer', 'hidden', 'href',
+        'data-clip', 'data-picture', 'data-show', 'data-slide', 'data-wait', 'data-wake', 'data-ahead', 'decoding', 'defer', 'hidden', 'href',
         'http-equiv', 'id', 'lang', 'name',
         'playsinline', 'preload', 'rel', 'role', 'src', 'style', 'type'];
     const todaysElements = new Set(['html', 'head', 'meta', 'noscript', 'title', 'link', 'style',

@@ -56,7 +56,8 @@ TEST(CliProcessTest, PrintsTheLogOldestFirstAndWritesThePages) {
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(test::ListFolder(dir / "out"),
-              (std::vector<std::string>{"show0.html", "show1.html", "show2.html", "slideshow.js"}));
+              (std::vector<std::string>{"show0.html", "show1.html", "show2.html", "slides0.js",
+                                        "slideshow.js"}));
 }
 
 TEST(CliProcessTest, QuietPrintsNothingAndStillBuilds) {
@@ -217,7 +218,7 @@ TEST(CliProcessTest, ClassicPagesWriteTheClassicVideoPageAndNoScript) {
     EXPECT_EQ(ReadFile(dir / "out/show0.html"), test::TodayPage(today, true));
     EXPECT_EQ(ReadFile(dir / "out/show1.html"), test::TodayClosingPage("1", "0", "0"));
     EXPECT_EQ(test::ListFolder(dir / "out"),
-              (std::vector<std::string>{"show0.html", "show1.html", "slideshow.js"}));
+              (std::vector<std::string>{"show0.html", "show1.html", "slides0.js", "slideshow.js"}));
 }
 
 // The worked examples of the page format, with their own paths: on Windows the pages name

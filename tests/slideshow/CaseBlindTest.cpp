@@ -57,7 +57,7 @@ TEST_P(CaseBlindTest, ThePhotoSurvivesWhenTheOutputIsTheSourceTypedInAnotherCase
     EXPECT_EQ(test::ReadFile(disk / "Pics/show/a (2).jpg"), "the user's photo");
     const auto names = test::ListFolder(disk / "Pics");
     EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "show", "show0.html", "show1.html",
-                                               "slideshow.js"}));
+                                               "slides0.js", "slideshow.js"}));
 }
 
 TEST(LongNameTest, ANameLongerInBytesThanTheTargetTakesIsCopiedShortened) {
@@ -82,8 +82,9 @@ TEST(LongNameTest, ANameLongerInBytesThanTheTargetTakesIsCopiedShortened) {
     }
     const std::string kept = stem.substr(0, 250) + ".jpg"; // 125 letters, whole
     EXPECT_EQ(test::ReadFile(out / ("show/" + kept)), "a long name");
-    EXPECT_EQ(test::ListFolder(out / "show"),
-              (std::vector<std::string>{"show0.html", "show1.html", "slideshow.js", kept}));
+    EXPECT_EQ(
+        test::ListFolder(out / "show"),
+        (std::vector<std::string>{"show0.html", "show1.html", "slides0.js", "slideshow.js", kept}));
 }
 
 INSTANTIATE_TEST_SUITE_P(FuseDisks, CaseBlindTest, testing::Values(Kind::ExFat, Kind::Fat),

@@ -91,7 +91,7 @@ TEST(CopyTest, ASourceInTheOutputFolderIsShownInPlaceAndNeverOverwritten) {
     EXPECT_TRUE(Contains(ReadFile(run.out("show1.html")), "<img src=\"a.jpg\""));
     EXPECT_EQ(test::ListFolder(run.out()),
               (std::vector<std::string>{"a (2).jpg", "a.jpg", "show0.html", "show1.html",
-                                        "show2.html", "slideshow.js", "sub"}));
+                                        "show2.html", "slides0.js", "slideshow.js", "sub"}));
 }
 
 TEST(CopyTest, CopyingIsDecidedPerSlide) {

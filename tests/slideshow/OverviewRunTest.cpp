@@ -58,7 +58,7 @@ TEST(OverviewRunTest, ASmallRunWritesItsOverviewBeforeTheClosingPage) {
     EXPECT_EQ(ReadFile(run.out("show3.html")), test::ClosingPageWithOverview("3", "0", "2"));
     EXPECT_EQ(test::ListFolder(run.out()),
               (std::vector<std::string>{"index.html", "show0.html", "show1.html", "show2.html",
-                                        "show3.html", "slideshow.js"}));
+                                        "show3.html", "slides0.js", "slideshow.js"}));
     // The clip is no clip, and the media check says so before "DONE!".
     const std::vector<std::string> tail(run.log.lines.end() - 7, run.log.lines.end());
     EXPECT_EQ(tail, (std::vector<std::string>{

@@ -142,7 +142,8 @@ inline std::string TodayPage(const TodaySlide& p, bool video) {
     page += kTodayStyle + (p.fade.empty() ? kTodayHold : "") +
             (video ? ".onward{margin:0;padding:.3em;text-align:center}" : "") + p.sizeRule +
             "</style>" + kTodayScript + "<body bgcolor=\"" + p.background + "\" data-first=\"show" +
-            p.first + ".html\" data-last=\"show" + p.closing + ".html\"";
+            p.first + ".html\" data-last=\"show" + p.closing + ".html\" data-slide=\"" +
+            std::to_string(p.number - 1) + "\"";
     if (!p.wait.empty()) {
         page += " data-wait=\"" + p.wait + "\"";
     }

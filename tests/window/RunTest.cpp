@@ -111,15 +111,16 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
         SetFolders(h, f.Path("src"), f.Path("out"));
         QVERIFY(ClickAndWait(h));
-        QCOMPARE(f.List("out"), QStringList({"show0.html", "show1.html", "slideshow.js"}));
+        QCOMPARE(f.List("out"),
+                 QStringList({"show0.html", "show1.html", "slides0.js", "slideshow.js"}));
         const std::string page = Folders::Read(f.Path("out/show0.html"));
         QVERIFY(page.find("<video src=\"" + f.Path("src/clip.mov") + "\"") != std::string::npos);
         QVERIFY(page.find("<script src=\"slideshow.js\" defer></script>") != std::string::npos);
 
         Box(h, "chkModernFormats")->setChecked(true);
         QVERIFY(ClickAndWait(h));
-        QCOMPARE(f.List("out"),
-                 QStringList({"show0.html", "show1.html", "show2.html", "slideshow.js"}));
+        QCOMPARE(f.List("out"), QStringList({"show0.html", "show1.html", "show2.html", "slides0.js",
+                                             "slideshow.js"}));
         QVERIFY(Folders::Read(f.Path("out/show1.html")).find("phone.mp4</title>") !=
                 std::string::npos);
     }
@@ -179,7 +180,7 @@ private slots:
         const auto first = Reversed(RunLog(f.Path("src"), {"b.gif", "c.jpg", "a.png"}));
         QCOMPARE(h.Lines(), first);
         QCOMPARE(f.List("out"), QStringList({"show0.html", "show1.html", "show2.html", "show3.html",
-                                             "slideshow.js"}));
+                                             "slides0.js", "slideshow.js"}));
         const std::string names[] = {"b.gif", "c.jpg", "a.png"};
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(Folders::Read(f.Path("out/show" + std::to_string(i) + ".html")),
@@ -376,7 +377,8 @@ private slots:
         QVERIFY(finished.wait(60000));
         QTRY_VERIFY(!h.window->isVisible());
         // The page written before stays whole, and the page it leads to closes the show.
-        QCOMPARE(f.List("out"), (QStringList{"show0.html", "show1.html", "slideshow.js"}));
+        QCOMPARE(f.List("out"),
+                 (QStringList{"show0.html", "show1.html", "slides0.js", "slideshow.js"}));
         QCOMPARE(Folders::Read(f.Path("out/show0.html")),
                  PicturePage({1, 3, "b.gif", f.Path("src/b.gif"), f.Path("src/c.jpg")}));
         QCOMPARE(Folders::Read(f.Path("out/show1.html")), test::TodayClosingPage("1", "0", "0"));
@@ -451,6 +453,7 @@ private slots:
         QVERIFY(!Button(h, "Command2")->isEnabled());
         QCOMPARE(h.Tag(), QString());
         QCOMPARE(h.Lines().front(), std::string("c.jpg -> show1.html"));
+        // A run that fails writes no list: its pages stay a chain of pages.
         QCOMPARE(f.List("out"), QStringList({"show0.html", "show1.html", "slideshow.js"}));
         QCOMPARE(Folders::Read(f.Path("out/show0.html")),
                  PicturePage({1, 3, "b.gif", f.Path("src/b.gif"), f.Path("src/c.jpg")}));
