@@ -40,7 +40,7 @@ export default [
     },
     {
         files: ['src/slideshow/script/**/*.js'],
-        ignores: ['src/slideshow/script/parts.js'],
+        ignores: ['src/slideshow/script/parts.js', 'src/slideshow/script/player.js'],
         languageOptions: { parserOptions: { ecmaFeatures: { globalReturn: true } } },
     },
     {

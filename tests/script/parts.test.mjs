@@ -76,6 +76,10 @@ test('each key does what the show says it does, and no more', () => {
         [key('ArrowRight', { altKey: true }), null, false, null],
         [key('ArrowLeft', { ctrlKey: true }), null, false, null],
         [key('f', { metaKey: true }), null, false, null],
+        [key('l'), null, false, 'loop'],
+        [key('S'), null, false, 'shuffle'],
+        [key('?'), null, false, 'help'],
+        [key('s', { ctrlKey: true }), null, false, null],
         [key('Enter'), null, false, null],
         [key('x'), null, false, null],
     ];
@@ -83,4 +87,41 @@ test('each key does what the show says it does, and no more', () => {
         assert.equal(keyAction(press, control, fullscreen), expected,
             `${JSON.stringify(press)} on ${control} (full screen: ${fullscreen})`);
     }
+});
+
+test("the player finds its way in the show's list", () => {
+    const { pieceOf, slideFromAddress, slideFromHash, counterText, videoBox, pageName } =
+        loadScript('parts.js', ['pieceOf', 'slideFromAddress', 'slideFromHash', 'counterText',
+            'videoBox', 'pageName']);
+    assert.deepEqual([0, 999, 1000, 1999, 999_999].map((k) => pieceOf(k, 1000)), [0, 0, 1, 1, 999]);
+    const addresses = [
+        ['file:///tmp/out/show0012.html', 12],
+        ['http://127.0.0.1:8000/a/show7.html#s=3', 7],
+        ['show0.html', 0],
+        ['file:///tmp/out/show12.html?x', 12],
+        ['file:///tmp/out/slideshow.js', null],
+        ['file:///tmp/out/index.html', null],
+        ['file:///tmp/out/myshow3.html', null],
+        ['file:///tmp/show3.html/x', null],
+    ];
+    for (const [address, slide] of addresses) {
+        assert.equal(slideFromAddress(address), slide, address);
+    }
+    const hashes = [['#s=12', 12], ['#s=0', 0], ['', null], ['#s=', null], ['#s=-1', null],
+        ['#s=1e3', null], ['#s=12&x', null], ['#s=1234567890', null]];
+    for (const [hash, slide] of hashes) {
+        assert.equal(slideFromHash(hash), slide, hash);
+    }
+    assert.equal(counterText(2, 120), '3 / 120');
+    assert.equal(counterText(0, 1), '1 / 1');
+    // As the pages' style sheet sizes a clip for each entry of the media size list.
+    assert.deepEqual([0, 1, 2, 3, 4, 5, 6, 7, -1, 8].map((k) => JSON.stringify(videoBox(k))), [
+        { width: null, height: null, scale: null }, { width: null, height: null, scale: 0.5 },
+        { width: null, height: null, scale: 2 }, { width: '100%', height: '100%', scale: null },
+        { width: '100%', height: '100%', scale: null }, { width: '25%', height: '25%', scale: null },
+        { width: '50%', height: '50%', scale: null }, { width: '71%', height: '71%', scale: null },
+        { width: null, height: null, scale: null }, { width: null, height: null, scale: null },
+    ].map((box) => JSON.stringify(box)));
+    assert.deepEqual([[0, 1], [12, 4], [1000, 4], [7, 0]].map(([k, d]) => pageName(k, d)),
+        ['show0.html', 'show0012.html', 'show1000.html', 'show7.html']);
 });

@@ -23,7 +23,9 @@
 //   take part rejects them.
 // The build runs this file inside one function of its own (see parts.js), where a return
 // ends the script.
-/* global seconds, swipeStep, cutShort, keyAction */
+// Where the show's list is beside the pages, the player (player.js) takes the moves within
+// the show over, and binds each slide it shows as the page's own is bound here (bind()).
+/* global seconds, swipeStep, cutShort, keyAction, startPlayer */
 var root = document.documentElement;
 var body = document.body;
 if (!body || !window.addEventListener || !document.querySelector) return;
@@ -32,18 +34,24 @@ function linkTo(rel) {
   var link = document.querySelector("link[rel=" + rel + "]");
   return link ? link.href : null;
 }
-var next = linkTo("next");
-var prev = linkTo("prev");
 var first = body.getAttribute("data-first");
 var last = body.getAttribute("data-last");
-var wait = seconds(body.getAttribute("data-wait"));
-var video = document.querySelector(".slide > video");
-var note = document.querySelector(".note");
-var picture = document.querySelector(".slide > img");
+// The slide shown: its pages on and back, its time, and its medium (bind()).
+var next = null;
+var prev = null;
+var wait = null;
+var video = null;
+var note = null;
+var picture = null;
+var sound = null;
+var failed = false;
+var pictureFailed = false;
 var ahead = document.querySelector("link[rel=prefetch][as=image]");
 var paused = false;
 var leaving = false;
-var failed = false;
+// The one-document player, once it runs: its move(address, byPerson) takes the moves it can
+// make within the document.
+var player = null;
 var timer = null;
 var lock = null;
 var ready = Promise.resolve();
@@ -73,8 +81,9 @@ function report() {
   ui.hidden = !moves();
   holdScreen(moves() && !paused && !leaving);
 }
-function go(address) {
+function go(address, byPerson) {
   if (!address || leaving) return;
+  if (player && player.move(address, !!byPerson)) return;
   leaving = true;
   clearTimeout(timer);
   holdScreen(false);
@@ -89,6 +98,7 @@ function arm() {
     }, wait * 1000);
   }
   report();
+  if (player) player.armed();
 }
 function setPaused(on) {
   paused = on;
@@ -188,14 +198,18 @@ document.addEventListener("keydown", function (event) {
   var control = target && target.closest ? target.closest("button, video, a") : null;
   var action = keyAction(event, control && control.localName, !!document.fullscreenElement);
   switch (action) {
-    case "next": go(next); break;
-    case "prev": go(prev); break;
-    case "first": go(first); break;
-    case "last": go(last); break;
+    case "next": go(next, true); break;
+    case "prev": go(prev, true); break;
+    case "first": go(first, true); break;
+    case "last": go(last, true); break;
     case "pause": setPaused(!paused); break;
     case "pauseOn": setPaused(true); break;
     case "fullscreen": toggleFullscreen(); break;
     case "controls": showControls(); return;
+    case "loop": case "shuffle": case "help":
+      // The player's own: a page on its own leaves the key to the browser.
+      if (!player || !player.key(action)) return;
+      break;
     default: return;
   }
   event.preventDefault();
@@ -213,7 +227,7 @@ document.addEventListener("click", function (event) {
   if (link && link.href === next && event.button === 0 && !event.ctrlKey && !event.shiftKey &&
       !event.metaKey && !event.altKey) {
     event.preventDefault();
-    go(next);
+    go(next, true);
   }
 });
 // A sideways swipe is the show's own move, so the browser must not also take it for Back or
@@ -235,8 +249,12 @@ document.addEventListener("pointerup", function (event) {
   if (!touch || event.pointerId !== touch.id) return;
   var step = swipeStep(event.clientX - touch.x, event.clientY - touch.y);
   touch = null;
-  if (step) go(step > 0 ? next : prev);
+  if (step) go(step > 0 ? next : prev, true);
 });
+
+// The page's own slide, before the hold below looks at its picture.
+bind(document, { next: linkTo("next"), prev: linkTo("prev"),
+  wait: seconds(body.getAttribute("data-wait")) });
 
 function settle(shift) {
   [shift.ready, shift.finished, shift.updateCallbackDone].forEach(function (promise) {
@@ -272,7 +290,6 @@ window.addEventListener("pageswap", function (event) {
 hold(document.activeViewTransition);
 
 // A picture that cannot be shown: a note in its place, naming it as text.
-var pictureFailed = false;
 function failPicture() {
   if (pictureFailed) return;
   pictureFailed = true;
@@ -297,13 +314,15 @@ function failPicture() {
     root.setAttribute("data-picture", found ? "note" : "missing");
   });
 }
-if (picture) {
-  picture.addEventListener("load", function () {
-    if (!pictureFailed) root.setAttribute("data-picture", "shown");
+function bindPicture(shown) {
+  shown.addEventListener("load", function () {
+    if (shown === picture && !pictureFailed) root.setAttribute("data-picture", "shown");
   });
-  picture.addEventListener("error", failPicture);
-  if (picture.complete) {
-    if (picture.naturalWidth) root.setAttribute("data-picture", "shown");
+  shown.addEventListener("error", function () {
+    if (shown === picture) failPicture();
+  });
+  if (shown.complete) {
+    if (shown.naturalWidth) root.setAttribute("data-picture", "shown");
     else failPicture();
   }
 }
@@ -373,7 +392,6 @@ function failAfterLooking() {
   if (failed) return;
   look(video.getAttribute("src"), function (found) { fail(!found); });
 }
-var sound = null;
 function start() {
   if (failed || paused) return;
   var playing = video.play();
@@ -401,30 +419,67 @@ function offerSound() {
   });
   video.parentNode.appendChild(sound);
 }
-if (video) {
-  var scale = Number(video.parentNode.getAttribute("data-scale"));
-  video.addEventListener("loadedmetadata", function () {
-    if (scale && video.videoWidth) video.style.width = video.videoWidth * scale + "px";
+function bindClip(clip) {
+  var scale = Number(clip.parentNode.getAttribute("data-scale"));
+  clip.addEventListener("loadedmetadata", function () {
+    if (scale && clip.videoWidth) clip.style.width = clip.videoWidth * scale + "px";
   });
-  video.addEventListener("loadeddata", function () {
-    if (!video.videoWidth) fail(false);
+  clip.addEventListener("loadeddata", function () {
+    if (clip === video && !clip.videoWidth) fail(false);
   });
-  video.addEventListener("error", failAfterLooking);
-  video.addEventListener("ended", function () { go(next); });
+  clip.addEventListener("error", function () {
+    if (clip === video) failAfterLooking();
+  });
+  clip.addEventListener("ended", function () {
+    if (clip === video) go(next);
+  });
   // The player's own pause and play (a click on the clip, its control, a key in it) are the
   // show's; the pause of its end is not, nor the one Chromium gives a clip that fails before
   // it has any data.
-  video.addEventListener("pause", function () {
-    if (failed || leaving || paused || video.ended || video.error || video.readyState < 2) return;
+  clip.addEventListener("pause", function () {
+    if (clip !== video || failed || leaving || paused || clip.ended || clip.error ||
+        clip.readyState < 2) return;
     paused = true;
     arm();
   });
-  video.addEventListener("play", function () {
-    if (failed || !paused) return;
+  clip.addEventListener("play", function () {
+    if (clip !== video || failed || !paused) return;
     paused = false;
     arm();
   });
-  if (video.error) failAfterLooking();
+  if (clip.error) failAfterLooking();
   else start();
 }
-arm();
+
+// Binds the slide in `scope` (the page's own, or one the player shows): `slide` holds the
+// addresses of the pages on and back and the slide's time (null for none).
+function bind(scope, slide) {
+  clearTimeout(timer);
+  if (video && !video.paused) video.pause();
+  next = slide.next;
+  prev = slide.prev;
+  wait = slide.wait;
+  video = scope.querySelector(".slide > video");
+  note = scope.querySelector(".note");
+  picture = scope.querySelector(".slide > img");
+  sound = null;
+  failed = false;
+  pictureFailed = false;
+  root.removeAttribute("data-clip");
+  root.removeAttribute("data-picture");
+  if (picture) bindPicture(picture);
+  if (video) bindClip(video);
+  arm();
+}
+
+// The one-document player, where the show's list is beside the pages.
+if (body.hasAttribute("data-slide")) {
+  player = startPlayer({
+    root: root, body: body, first: first, last: last,
+    slide: Number(body.getAttribute("data-slide")),
+    bind: bind,
+    isPaused: function () { return paused; },
+    setPaused: setPaused,
+    report: report,
+  });
+}

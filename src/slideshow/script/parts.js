@@ -2,7 +2,8 @@
 // that node can test them (tests/script). The build joins this file with the others of this
 // folder into the one slideshow.js of a show, inside one function, so nothing here becomes a
 // global of the page.
-/* exported seconds, swipeStep, cutShort, keyAction */
+/* exported seconds, swipeStep, cutShort, keyAction, pieceOf, slideFromAddress, slideFromHash,
+   counterText, videoBox, pageName */
 
 // As a browser reads the time of a refresh: the digits after any white space; null when
 // there are none.
@@ -27,8 +28,8 @@ function cutShort(reason) {
 }
 
 // What a key press does: "next", "prev", "first", "last", "pause", "pauseOn", "fullscreen",
-// "controls" (shows the controls and lets the key do its own work) or null (the key is
-// left to the browser). `press` holds the event's key and modifiers, `control` the local
+// "controls" (shows the controls and lets the key do its own work), the player's "loop",
+// "shuffle" and "help", or null (the key is left to the browser). `press` holds the event's key and modifiers, `control` the local
 // name of the button, player or link that has the focus (null for none) and `fullscreen`
 // whether the page is in full screen.
 function keyAction(press, control, fullscreen) {
@@ -46,6 +47,49 @@ function keyAction(press, control, fullscreen) {
     case "f": case "F": return "fullscreen";
     case "Escape": return fullscreen ? null : "pauseOn";
     case "Tab": return "controls";
+    case "l": case "L": return "loop";
+    case "s": case "S": return "shuffle";
+    case "?": return "help";
     default: return null;
   }
+}
+
+// The piece of the show's list that holds slide `k` (from 0), in pieces of `size` slides.
+function pieceOf(k, size) {
+  return Math.floor(k / size);
+}
+
+// The slide that a page's address names (its page number), or null for an address that names
+// no page of a show.
+function slideFromAddress(address) {
+  var match = /(?:^|\/)show([0-9]+)\.html(?:[?#].*)?$/.exec(String(address));
+  return match ? Number(match[1]) : null;
+}
+
+// The slide that an address's fragment names ("#s=12"), or null.
+function slideFromHash(hash) {
+  var match = /^#s=([0-9]{1,9})$/.exec(hash);
+  return match ? Number(match[1]) : null;
+}
+
+// "3 / 120" for slide 2 (from 0) of 120.
+function counterText(k, count) {
+  return k + 1 + " / " + count;
+}
+
+// A clip's box for the media size setting, as the pages' style sheet sizes it: a width and
+// height (null for the clip's own size), or a scale of the clip's own size.
+var videoBoxes = [null, 0.5, 2, "100%", "100%", "25%", "50%", "71%"];
+function videoBox(mediaSize) {
+  var box = videoBoxes[mediaSize];
+  if (typeof box === "number") return { width: null, height: null, scale: box };
+  return { width: box || null, height: box || null, scale: null };
+}
+
+// The page of slide `k` (from 0), its number padded with zeros to `digits` digits as the run
+// names every page of a show (the closing page's number is the count of slides).
+function pageName(k, digits) {
+  var number = String(k);
+  while (number.length < digits) number = "0" + number;
+  return "show" + number + ".html";
 }

@@ -20,6 +20,9 @@ const chromiumKeys = {
     ArrowRight: { code: 39 },
     f: { code: 70, text: 'f', name: 'KeyF' },
     p: { code: 80, text: 'p', name: 'KeyP' },
+    l: { code: 76, text: 'l', name: 'KeyL' },
+    s: { code: 83, text: 's', name: 'KeyS' },
+    '?': { code: 191, text: '?', name: 'Slash', modifiers: 8 },
 };
 
 // The observer runs in a world of its own beside the page's, where the binding it calls lives.
@@ -149,6 +152,7 @@ class ChromiumPage extends BrowserPage {
             code: known.name ?? key,
             windowsVirtualKeyCode: known.code,
             nativeVirtualKeyCode: known.code,
+            ...(known.modifiers ? { modifiers: known.modifiers } : {}),
         };
         const down = known.text ? { type: 'keyDown', text: known.text } : { type: 'rawKeyDown' };
         await this.send('Input.dispatchKeyEvent', { ...event, ...down });

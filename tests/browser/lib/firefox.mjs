@@ -51,6 +51,9 @@ const webDriverKeys = {
     ArrowRight: '\uE014',
     f: 'f',
     p: 'p',
+    l: 'l',
+    s: 's',
+    '?': '?',
 };
 
 class FirefoxPage extends BrowserPage {

@@ -1,6 +1,6 @@
 // Builds slideshows with the real command-line tool into temporary folders.
 import { spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -36,8 +36,11 @@ export function writeTree(root, files) {
 }
 
 // Runs vistrelle-cli with `args` after --source and --output; throws with its output when it
-// fails. It holds the test's thread while it runs, so it has a limit of its own.
-export function buildSlideshow(source, output, args) {
+// fails. It holds the test's thread while it runs, so it has a limit of its own. Without
+// `list`, the show's list (slides0.js, ...) is taken away again: the tests of the chain of
+// pages walk the pages as each works on its own, which is how a browser meets them without
+// the list; with it, the page opened becomes the one-document player.
+export function buildSlideshow(source, output, args, { list = false } = {}) {
     const run = spawnSync(cliPath(), ['--source', source, '--output', output, ...args], {
         encoding: 'utf8',
         timeout: subtestLimitMs,
@@ -46,6 +49,11 @@ export function buildSlideshow(source, output, args) {
     if (run.error || run.status !== 0) {
         const why = run.error ?? `exit ${run.status}`;
         throw new Error(`vistrelle-cli failed (${why}):\n${run.stdout}${run.stderr}`);
+    }
+    if (!list && existsSync(output)) {
+        for (const name of readdirSync(output).filter((n) => /^slides[0-9]+\.js$/.test(n))) {
+            rmSync(path.join(output, name));
+        }
     }
     return run.stdout;
 }
