@@ -60,11 +60,14 @@ inEachBrowser((session) => {
             const shown = page.state.url;
             // Opened as files, Firefox takes the slide's own page name, Chromium a fragment.
             assert.ok(shown === pageUrl(output, 2, 1) || shown === `${pageUrl(output, 0, 1)}#s=2`, shown);
+            // Opened anew from elsewhere, as a bookmark is: only what the new document reports
+            // counts.
+            await page.goto('about:blank');
+            const since = Date.now();
             await page.goto(shown);
-            const again = await page.waitForState((s) => s.event === 'change' && s.picture === 'shown' &&
-                /\bplayer\b/.test(s.class ?? ''), 10_000, 'the reloaded show');
-            await page.waitForState((s) => s.title === titleOf(3, 4, 'c.png'), 10_000,
-                `the third slide again (${again.title})`);
+            await page.waitForState((s) => s.at >= since && s.url === shown && s.picture === 'shown' &&
+                /\bplayer\b/.test(s.class ?? '') && s.title === titleOf(3, 4, 'c.png'), 10_000,
+                'the third slide again');
             assert.deepEqual(incidents, []);
         } finally {
             await page.close();

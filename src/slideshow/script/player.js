@@ -282,6 +282,14 @@ function startPlayer(page) {
   // Back within the show goes to the slide before, and pauses.
   window.addEventListener("popstate", function (event) {
     if (!running || (event.state && event.state.vistrelleGuard)) return;
+    // An address changed by hand to another slide's fragment: that slide.
+    var asked = slideFromHash(location.hash);
+    if (!event.state && asked !== null && asked < count) {
+      load(asked, function () {
+        if (entry(asked)) show(asked, false);
+      });
+      return;
+    }
     guarded = false;
     if (current > 0) {
       page.setPaused(true);
