@@ -2,12 +2,14 @@
 
 #include "desktop/FormLook.h"
 #include "window/FormControls.h"
+#include "window/LineEditAccessible.h"
 #include "window/ListChoiceAccessible.h"
 #include "window/LogAccessible.h"
 #include "window/LogView.h"
 #include "window/RunAnnouncer.h"
 #include "window/Utf8Text.h"
 
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -26,6 +28,18 @@ QAccessibleInterface* MakeInterface(const QString& className, QObject* object) {
     }
     if (className == QLatin1String("vistrelle::RunAnnouncer")) {
         return MakeAnnouncerInterface(static_cast<RunAnnouncer*>(object));
+    }
+    if (className == QLatin1String("vistrelle::RunNotice")) {
+        return MakeNoticeInterface(static_cast<RunNotice*>(object));
+    }
+    // The window is a frame, as readers look for one to say its title and find its status
+    // bar; Qt gives a window of plain widgets no role of its own.
+    if (className == QLatin1String("vistrelle::MainWindow")) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    // Text fields read whole (LineEditAccessible.h says why Qt's own do not).
+    if (className == QLatin1String("QLineEdit")) {
+        return new LineEditAccessible(static_cast<QLineEdit*>(object));
     }
     // Qt names a drop-down list after its entry on this system, not after its label.
     if (className == QLatin1String("QComboBox") && !static_cast<QComboBox*>(object)->isEditable()) {

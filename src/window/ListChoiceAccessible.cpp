@@ -40,6 +40,15 @@ QAccessible::State ListChoiceAccessible::state() const {
     return state;
 }
 
+void ListChoiceAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
+    *startOffset = 0;
+    *endOffset = selectionIndex == 0 ? characterCount() : 0;
+}
+
+int ListChoiceAccessible::selectionCount() const {
+    return characterCount() > 0 ? 1 : 0;
+}
+
 QStringList ListChoiceAccessible::actionNames() const {
     return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
 }
@@ -54,12 +63,22 @@ void ListChoiceAccessible::doAction(const QString& actionName) {
 
 void AnnounceChoices(QComboBox* list) {
     auto shown = std::make_shared<QString>(list->currentText());
-    QObject::connect(list, &QComboBox::currentTextChanged, list,
-                     [list, shown](const QString& text) {
-                         QAccessibleTextUpdateEvent changed(list, 0, *shown, text);
-                         *shown = text;
-                         QAccessible::updateAccessibility(&changed);
-                     });
+    QObject::connect(
+        list, &QComboBox::currentTextChanged, list, [list, shown](const QString& text) {
+            // The new entry goes in before the old one goes out (from behind it):
+            // a reader hears what came in as the selection, and the old entry's
+            // going does not read as the selection deleted.
+            const QString before = *shown;
+            *shown = text;
+            if (!text.isEmpty()) {
+                QAccessibleTextInsertEvent inserted(list, 0, text);
+                QAccessible::updateAccessibility(&inserted);
+            }
+            if (!before.isEmpty()) {
+                QAccessibleTextRemoveEvent removed(list, static_cast<int>(text.size()), before);
+                QAccessible::updateAccessibility(&removed);
+            }
+        });
 }
 
 } // namespace vistrelle

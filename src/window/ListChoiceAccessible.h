@@ -21,6 +21,11 @@ public:
     using ShownText::text;
     void* interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;
+    // The entry stands selected, as a chosen entry does: Orca speaks a text change of the
+    // list only when it takes the new text for a selection (an arrow key is no cause of
+    // typing), so an entry chosen with the keyboard is heard.
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+    int selectionCount() const override;
     QStringList actionNames() const override;
     void doAction(const QString& actionName) override;
 
@@ -28,9 +33,9 @@ private:
     QComboBox* List() const;
 };
 
-// Tells assistive technology of every change of `list`'s entry as a change of its text (old
-// entry out, new one in), which Qt 6.4 passes on to AT-SPI; the selection change Qt raises
-// itself says nothing a reader could speak.
+// Tells assistive technology of every change of `list`'s entry as a change of its text (the
+// new entry in, the old one out), which Qt 6.4 passes on to AT-SPI; the selection change Qt
+// raises itself says nothing a reader could speak.
 void AnnounceChoices(QComboBox* list);
 
 } // namespace vistrelle

@@ -10,6 +10,7 @@
 #include "util/FieldText.h"
 #include "util/PathText.h"
 #include "util/StartingValues.h"
+#include "window/AccessibleNames.h"
 #include "window/FailureBox.h"
 #include "window/FolderDrop.h"
 #include "window/FontScale.h"
@@ -80,6 +81,9 @@ int CheckValue(int state) {
 MainWindow::MainWindow(WindowServices services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), log_(new LogModel(this)),
       announcer_(nullptr), pace_(services_.announceEvery) {
+    // Before any control is made: a control's interface is made (and kept) as soon as a
+    // screen reader hears of it, which setting its text already does.
+    InstallAccessibleInterfaces();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(FromUtf8(RunTitle(RunProgress{})));
     setWindowIcon(ProgramIcon());

@@ -4,17 +4,19 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <functional>
 
 namespace vistrelle {
 
 namespace {
 
-class AnnouncerAccessible : public QAccessibleWidget, public ShownText {
+// Something that only says a text: named after it, and read through a text interface.
+class SayingAccessible : public QAccessibleWidget, public ShownText {
 public:
-    explicit AnnouncerAccessible(RunAnnouncer* announcer)
-        : QAccessibleWidget(announcer, QAccessible::StatusBar) {}
+    SayingAccessible(QWidget* widget, QAccessible::Role role, std::function<QString()> text)
+        : QAccessibleWidget(widget, role), text_(std::move(text)) {}
 
-    QString Shown() const override { return static_cast<RunAnnouncer*>(widget())->Text(); }
+    QString Shown() const override { return text_(); }
     QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name ? Shown() : QAccessibleWidget::text(t);
     }
@@ -23,36 +25,62 @@ public:
         return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
                                                   : QAccessibleWidget::interface_cast(type);
     }
+
+private:
+    std::function<QString()> text_;
 };
+
+void MakeInvisible(QWidget* widget) {
+    widget->setGeometry(0, 0, 0, 0);
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    widget->setFocusPolicy(Qt::NoFocus);
+}
 
 } // namespace
 
 QAccessibleInterface* MakeAnnouncerInterface(RunAnnouncer* announcer) {
-    return new AnnouncerAccessible(announcer);
+    return new SayingAccessible(announcer, QAccessible::StatusBar,
+                                [announcer] { return announcer->Text(); });
+}
+
+QAccessibleInterface* MakeNoticeInterface(RunNotice* notice) {
+    return new SayingAccessible(notice, QAccessible::Notification,
+                                [notice] { return notice->Text(); });
+}
+
+RunNotice::RunNotice(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("RunNotice"));
+    MakeInvisible(this);
+    hide();
 }
 
 RunAnnouncer::RunAnnouncer(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("RunAnnouncer"));
-    setGeometry(0, 0, 0, 0);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
-    hide();
+    MakeInvisible(this);
+    for (RunNotice*& notice : notices_) {
+        notice = new RunNotice(this);
+    }
 }
 
 void RunAnnouncer::Announce(const QString& text, bool urgent) {
     const QString before = text_;
     text_ = text;
-    // Hidden and shown again, so every announcement is a fresh "showing", even of a text said
-    // before; the name change comes first, so whoever reacts to either reads the new text.
-    hide();
-    setAccessibleName(text);
-    if (before == text) {
+    // The status bar reads the latest announcement whenever it is asked.
+    if (before != text) {
         QAccessibleEvent renamed(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&renamed);
+        QAccessibleTextUpdateEvent changed(this, 0, before, text);
+        QAccessible::updateAccessibility(&changed);
     }
-    QAccessibleTextUpdateEvent changed(this, 0, before, text);
-    QAccessible::updateAccessibility(&changed);
-    show();
+    // The notice before goes; the next one is named before it shows, so whoever reacts to its
+    // showing reads this announcement, even one said before.
+    if (showing_ != nullptr) {
+        showing_->hide();
+    }
+    showing_ = notices_[next_];
+    next_ = (next_ + 1) % notices_.size();
+    showing_->SetText(text);
+    showing_->show();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QAccessibleAnnouncementEvent announcement(this, text);
     announcement.setPoliteness(urgent ? QAccessible::AnnouncementPoliteness::Assertive

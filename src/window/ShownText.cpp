@@ -19,8 +19,11 @@ QString ShownText::text(int startOffset, int endOffset) const {
 }
 
 QString ShownText::attributes(int offset, int* startOffset, int* endOffset) const {
-    *startOffset = offset;
-    *endOffset = offset;
+    // One run without attributes over the whole text: a reader joins the runs to find the
+    // text to say, and an empty run at each offset would leave out the last character.
+    (void)offset;
+    *startOffset = 0;
+    *endOffset = characterCount();
     return QString();
 }
 

@@ -6,6 +6,7 @@
 
 #include "LogLines.h"
 #include "WindowHarness.h"
+#include "util/Settings.h"
 #include "window/LogModel.h"
 #include "window/LogView.h"
 #include "window/RunAnnouncer.h"
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
+#include <algorithm>
 #include <chrono>
 #include <utility>
 #include <vector>
@@ -41,6 +43,17 @@ void RecordUpdate(QAccessibleEvent* event) {
     if (event->type() == QAccessible::TextUpdated) {
         auto* change = static_cast<QAccessibleTextUpdateEvent*>(event);
         textChanges << change->textRemoved() + QStringLiteral(" -> ") + change->textInserted();
+    }
+    if (event->type() == QAccessible::TextInserted) {
+        auto* change = static_cast<QAccessibleTextInsertEvent*>(event);
+        textChanges << QStringLiteral("+%1 at %2")
+                           .arg(change->textInserted())
+                           .arg(change->changePosition());
+    }
+    if (event->type() == QAccessible::TextRemoved) {
+        auto* change = static_cast<QAccessibleTextRemoveEvent*>(event);
+        textChanges
+            << QStringLiteral("-%1 at %2").arg(change->textRemoved()).arg(change->changePosition());
     }
     if (event->type() == QAccessible::TableModelChanged) {
         auto* change = static_cast<QAccessibleTableModelChangeEvent*>(event);
@@ -93,6 +106,7 @@ private slots:
              "Automatically switch to next image after", "12"},
             {"txtBGColor", QAccessible::EditableText, "Background color", "FFFFFF"},
             {"txtBorderSize", QAccessible::EditableText, "Border size", "0"},
+            {"txtMaxSize", QAccessible::EditableText, "Max. size (pixels)", "2560"},
             {"cmbMediaSize", QAccessible::ComboBox, "Media size", "Default"},
             {"Command1", QAccessible::Button, "Choose the media folder", "..."},
             {"Command3", QAccessible::Button, "Choose the output folder", "..."},
@@ -126,6 +140,44 @@ private slots:
         // Two buttons with one caption can be told apart.
         QVERIFY(Name(Of(h.window->findChild<QWidget*>(QStringLiteral("Command1")))) !=
                 Name(Of(h.window->findChild<QWidget*>(QStringLiteral("Command3")))));
+    }
+
+    // A reader finds the text to say by joining the runs of its attributes, as Orca does:
+    // from each run's end (or one past the offset asked) to the next. Each run of a field, of
+    // the list and of what a run says reaches the end of the text, so nothing is left out.
+    void everyTextIsReadWholeThroughItsAttributes() {
+        test::WindowHarness h;
+        h.Open().show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+        auto* announcer = h.window->findChild<RunAnnouncer*>();
+        announcer->Announce(QStringLiteral("12,000 of 100,000"));
+        QList<QObject*> texts;
+        for (QLineEdit* field : h.window->findChildren<QLineEdit*>()) {
+            texts << field;
+        }
+        QCOMPARE(texts.size(), static_cast<qsizetype>(std::size(kTextFields)));
+        texts << h.window->findChild<QComboBox*>(QStringLiteral("cmbMediaSize")) << announcer
+              << const_cast<RunNotice*>(announcer->Showing());
+        for (const char* typed : {"3", "12", "~/Pictures", "Slidehsow"}) {
+            h.window->findChild<QLineEdit*>(QStringLiteral("txtBorderSize"))
+                ->setText(QString::fromLatin1(typed));
+            for (QObject* object : texts) {
+                QAccessibleTextInterface* text = Of(object)->textInterface();
+                QVERIFY2(text != nullptr, qPrintable(object->objectName()));
+                const int count = text->characterCount();
+                QVERIFY2(count > 0, qPrintable(object->objectName()));
+                int joinedEnd = 0;
+                for (int offset = 0; offset < count;) {
+                    int start = -1;
+                    int end = -1;
+                    text->attributes(offset, &start, &end);
+                    QVERIFY2(start <= offset && end > offset, qPrintable(object->objectName()));
+                    joinedEnd = end;
+                    offset = std::max(end, offset + 1);
+                }
+                QCOMPARE(text->text(0, joinedEnd), text->text(0, count));
+            }
+        }
     }
 
     // A run's progress is said every few seconds, and only when it has moved.
@@ -185,6 +237,11 @@ private slots:
             const QString said = announcer->Text();
             QCOMPARE(Name(Of(announcer)), said);
             QCOMPARE(Of(announcer)->textInterface()->text(0, -1), said);
+            // Said once more by the notification that shows it.
+            auto* notice = const_cast<RunNotice*>(announcer->Showing());
+            QVERIFY(notice != nullptr && notice->isVisible());
+            QCOMPARE(Of(notice)->role(), QAccessible::Notification);
+            QCOMPARE(Name(Of(notice)), said);
             if (output.endsWith("file/out")) {
                 QVERIFY2(said.startsWith("The output folder could not be created.\n\nError "),
                          qPrintable(said));
@@ -232,7 +289,9 @@ private slots:
         textChanges.clear();
         sizes->setCurrentIndex(2);
         sizes->setCurrentIndex(7);
-        QCOMPARE(textChanges, (QStringList{"Default -> Double Size", "Double Size -> 1/2 screen"}));
+        // The new entry first, then the old one out from behind it.
+        QCOMPARE(textChanges, (QStringList{"+Double Size at 0", "-Default at 11",
+                                           "+1/2 screen at 0", "-Double Size at 10"}));
     }
 
     void theLogIsATableWhoseRowsAreItsLines() {

@@ -220,13 +220,18 @@ private slots:
             QVERIFY2(QRegularExpression(QStringLiteral("^[0-3] of 3$")).match(said[i]).hasMatch(),
                      qPrintable(said.join(" | ")));
         }
-        // Each announcement also shows the status object anew and renames it, for readers
-        // that follow those events instead.
-        const auto shown = reader->All([](const Said& s) {
-            return s.value(1) == "object:state-changed:showing" && s.value(2) == "status bar" &&
-                   s.value(4) == "1";
-        });
-        QCOMPARE(shown.size(), static_cast<std::size_t>(said.size()));
+        // Each announcement also shows a notification of the status bar's, named after it, the
+        // event readers present wherever the focus is.
+        QStringList shown;
+        for (const Said& s : reader->All([](const Said& s) {
+                 return s.value(1) == "object:state-changed:showing" &&
+                        s.value(2) == "notification" && s.value(4) == "1";
+             })) {
+            shown << s.value(3);
+        }
+        QCOMPARE(shown.size(), said.size());
+        QCOMPARE(shown.first(), QStringLiteral("Creating the slideshow"));
+        QCOMPARE(shown.last(), QStringLiteral("DONE!"));
         QVERIFY(reader->WaitFor([](const Said& s) {
             return s.value(1) == "object:property-change:accessible-name" &&
                    s.value(2) == "status bar" && s.value(3) == "DONE!";
