@@ -231,10 +231,29 @@ void LogView::rowsInserted(const QModelIndex& parent, int start, int end) {
 void LogView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QAbstractItemView::currentChanged(current, previous);
     if (current.isValid() && hasFocus()) {
-        QAccessibleEvent event(this, QAccessible::Focus);
-        event.setChild(current.row());
-        QAccessible::updateAccessibility(&event);
+        TellCurrentLine();
     }
+}
+
+void LogView::TellCurrentLine() {
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(currentIndex().row());
+    QAccessible::updateAccessibility(&event);
+}
+
+void LogView::focusInEvent(QFocusEvent* event) {
+    QAbstractItemView::focusInEvent(event);
+    // Qt tells of the log's own focus after this handler, and a reader says what has the
+    // focus last: the current line is told once that has gone out, so Tab into the log is
+    // heard as its line ("DONE!"), and the first Down as the line below it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus() && currentIndex().isValid()) {
+                TellCurrentLine();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void LogView::paintEvent(QPaintEvent* event) {
@@ -255,7 +274,11 @@ void LogView::paintEvent(QPaintEvent* event) {
     initViewItemOption(&base);
     const QRect area = event->rect();
     const int first = std::max(0, (area.top() + verticalOffset()) / rowHeight_);
-    const int last = std::min(rows - 1, (area.bottom() + verticalOffset()) / rowHeight_);
+    // Whole lines only: the room below the last whole one stays empty, as scrolling goes by
+    // whole lines and a line cut in half would be read as a line.
+    const int lastWhole = verticalScrollBar()->value() + VisibleRows() - 1;
+    const int last =
+        std::min({rows - 1, (area.bottom() + verticalOffset()) / rowHeight_, lastWhole});
     // Lines are measured as they come into view (shaping text costs more than all the rest
     // of adding a line), so the horizontal range covers the widest line shown so far.
     int widest = widest_;

@@ -36,6 +36,7 @@ protected:
     void updateGeometries() override;
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -49,6 +50,8 @@ private:
     int VisibleRows() const;
     void SelectAllLines();
     void CopySelectedLines();
+    // Tells a screen reader that the focus is on the current line.
+    void TellCurrentLine();
 
     int rowHeight_ = 1;
     int textMargin_ = 0;

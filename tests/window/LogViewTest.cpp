@@ -246,6 +246,36 @@ private slots:
         QVERIFY(view.visualRect(model.index(150, 0)).bottom() < view.viewport()->height());
     }
 
+    // Only whole lines are drawn: the room below the last whole one is the list's own, at the
+    // top of the log and at its end, with every line selected (a selected line is drawn all
+    // the way across).
+    void noLineIsShownCutInHalf() {
+        LogModel model;
+        LogView view;
+        view.setModel(&model);
+        view.resize(401, 69);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        test::Prepend(model, Numbered(0, 200));
+        const int h = view.RowHeight();
+        const int whole = view.viewport()->height() / h * h;
+        QVERIFY2(whole < view.viewport()->height(), "the list has room for a part of a line");
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+        const QColor base = view.palette().color(QPalette::Base);
+        for (const int top : {0, view.verticalScrollBar()->maximum()}) {
+            view.verticalScrollBar()->setValue(top);
+            const QImage shown = view.viewport()->grab().toImage();
+            QVERIFY(shown.pixelColor(2, whole - 1) != base); // the last whole line, selected
+            for (int y = whole; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    QVERIFY2(
+                        shown.pixelColor(x, y) == base,
+                        qPrintable(QStringLiteral("at %1,%2 from line %3").arg(x).arg(y).arg(top)));
+                }
+            }
+        }
+    }
+
     void ctrlASelectsEveryLineAndCtrlCCopiesTheSelectedOnes() {
         LogModel model;
         LogView view;
