@@ -23,7 +23,14 @@ if [ -z "$launcher" ]; then
     exit 77
 fi
 
-exec dbus-run-session -- sh -c '
+# A runtime folder of its own: the accessibility bus's socket goes there (without one, into
+# ~/.cache/at-spi, where every session running at the same time would take the same socket,
+# and one test's events would reach another's bus).
+runtime=$(mktemp -d) || exit 1
+trap 'rm -rf "$runtime"' EXIT
+export XDG_RUNTIME_DIR="$runtime"
+
+dbus-run-session -- sh -c '
     "$1" --launch-immediately &
     launcher=$!
     QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 \
@@ -32,3 +39,4 @@ exec dbus-run-session -- sh -c '
     kill "$launcher" 2>/dev/null
     exit "$status"
 ' sh "$launcher" "$test_program"
+exit $?
