@@ -222,6 +222,10 @@ private slots:
         }
         // Each announcement also shows a notification of the status bar's, named after it, the
         // event readers present wherever the focus is.
+        QVERIFY(reader->WaitFor([](const Said& s) {
+            return s.value(1) == "object:state-changed:showing" && s.value(2) == "notification" &&
+                   s.value(3) == "DONE!" && s.value(4) == "1";
+        }));
         QStringList shown;
         for (const Said& s : reader->All([](const Said& s) {
                  return s.value(1) == "object:state-changed:showing" &&
