@@ -53,6 +53,8 @@ test_packages=(
     dbus-daemon at-spi2-core
     # the window tests' stand-in screen reader (tests/window/atspi-reader.py)
     python3-pyatspi
+    # the screen reader the window tests run and listen to (tests/window/OrcaTest.cpp)
+    orca
     # the styles and desktop themes the window's colours are checked under
     adwaita-qt6 qt6ct qt6-gtk-platformtheme
     hyperfine time
