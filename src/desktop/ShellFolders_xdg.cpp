@@ -37,7 +37,7 @@ std::string HomeFolder() {
 // $XDG_CONFIG_HOME when it is an absolute path (a relative one is to be ignored), else
 // ~/.config.
 std::string ConfigFolder(const std::string& home) {
-    const std::string config = Environment("XDG_CONFIG_HOME");
+    std::string config = Environment("XDG_CONFIG_HOME");
     if (!config.empty() && config.front() == '/') {
         return config;
     }
