@@ -10,7 +10,9 @@
 #include "util/PathText.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <new>
 #include <unordered_set>
 
 namespace vistrelle {
@@ -48,6 +50,7 @@ struct WebReadyPass::Made {
     bool thumbnail = false;
     std::string file; // the temporary file made
     std::string why;
+    bool outOfMemory = false;
 };
 
 struct WebReadyPass::Job {
@@ -208,10 +211,16 @@ void WebReadyPass::Plan(const MediaList& media) {
     if (toDo_ == 0) {
         return;
     }
-    const std::size_t workers =
+    std::size_t workers =
         std::min(settings_.workers == 0 ? WorkerPool::Cores() : settings_.workers, toDo_);
-    budget_ = std::make_unique<MemoryBudget>(
-        settings_.memoryBudget != 0 ? settings_.memoryBudget : kMemoryPerWorker * workers);
+    std::uint64_t budget =
+        settings_.memoryBudget != 0 ? settings_.memoryBudget : kMemoryPerWorker * workers;
+    FitIntoAddressSpace(workers, budget);
+    budget_ = std::make_unique<MemoryBudget>(budget);
+    // Room for every slide in the queues, so that a worker out of memory can still tell so.
+    startedQueue_.reserve(jobs_.size());
+    finishedQueue_.reserve(jobs_.size());
+    clipsUnderWay_.reserve(jobs_.size());
     // Big blocks a decode frees go back to the system at once rather than stay with the
     // worker's heap, where the peaks of many workers' past pictures would add up.
     platform::ReturnFreedBlocksEarly();
@@ -233,7 +242,30 @@ void WebReadyPass::Plan(const MediaList& media) {
     }
 }
 
-void WebReadyPass::Work(std::size_t k) {
+void WebReadyPass::FitIntoAddressSpace(std::size_t& workers, std::uint64_t& budget) const {
+    const auto left = platform::AddressSpaceLeft();
+    if (!left) {
+        return;
+    }
+    // Under a cap on the process's memory (ulimit -v) the workers and their budget are fitted
+    // into what is left: libvips ends the whole program where it cannot allocate. Each worker
+    // and each of libvips' threads beside it reserves a stack and a heap of its own (64 MB of
+    // address space each with glibc); the rest of the run needs some room too.
+    constexpr std::uint64_t kReserve = std::uint64_t{96} << 20;
+    constexpr std::uint64_t kPerWorker = std::uint64_t{160} << 20;
+    const std::uint64_t usable = *left > kReserve ? *left - kReserve : 0;
+    if (usable < kPerWorker + kMemoryPerWorker) {
+        throw Failure(ENOMEM,
+                      "Too little memory is left to make the media web-ready (" +
+                          std::to_string(*left >> 20) + " MB more may be taken)",
+                      folder_);
+    }
+    workers = std::max<std::size_t>(
+        1, std::min<std::uint64_t>(workers, usable / (kPerWorker + kMemoryPerWorker)));
+    budget = std::min(budget, usable - workers * kPerWorker);
+}
+
+void WebReadyPass::MakeOne(std::size_t k) {
     Job& job = jobs_[k];
     Made made;
     const auto keepGoing = [this] { return !stopping_; };
@@ -352,6 +384,27 @@ void WebReadyPass::Work(std::size_t k) {
     done_.notify_all();
 }
 
+void WebReadyPass::Work(std::size_t k) {
+    try {
+        MakeOne(k);
+        return;
+    } catch (const std::bad_alloc&) {
+    }
+    // Out of memory: the run fails as it takes this slide. The queues have their room from
+    // the start, so telling it allocates nothing.
+    std::lock_guard lock(mutex_);
+    Job& job = jobs_[k];
+    job.made = Made{};
+    job.made.why = "out of memory";
+    job.made.outOfMemory = true;
+    std::erase(clipsUnderWay_, k);
+    if (!job.finished) {
+        job.finished = true;
+        finishedQueue_.push_back(k);
+    }
+    done_.notify_all();
+}
+
 void WebReadyPass::Drain() {
     std::vector<std::size_t> finished;
     {
@@ -427,6 +480,9 @@ WebReadyPass::Take(std::size_t k, const std::function<bool(const WebReadyProgres
         }
     }
     Drain();
+    if (job.made.outOfMemory) {
+        throw Failure(ENOMEM, "Out of memory while making the media web-ready", job.source);
+    }
     WebReadyFile file;
     if (job.planned) {
         file = job.file;

@@ -107,6 +107,8 @@ private:
 
     void Plan(const MediaList& media);
     void Work(std::size_t k);
+    void MakeOne(std::size_t k);
+    void FitIntoAddressSpace(std::size_t& workers, std::uint64_t& budget) const;
     void Name(std::size_t k, Made& made, WebReadyFile& file);
     void Drain();
     void TellClip(std::chrono::steady_clock::time_point now);

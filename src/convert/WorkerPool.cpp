@@ -1,6 +1,10 @@
 #include "convert/WorkerPool.h"
 
 #include "platform/Platform.h"
+#include "util/Failure.h"
+
+#include <cerrno>
+#include <exception>
 
 namespace vistrelle {
 
@@ -10,9 +14,17 @@ std::size_t WorkerPool::Cores() {
 
 WorkerPool::WorkerPool(std::size_t workers) {
     const std::size_t count = workers == 0 ? Cores() : workers;
-    threads_.reserve(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        threads_.emplace_back([this] { Work(); });
+    try {
+        threads_.reserve(count);
+        for (std::size_t k = 0; k < count; ++k) {
+            threads_.emplace_back([this] { Work(); });
+        }
+    } catch (const std::exception&) {
+        // Out of memory or of threads: the workers that could start do the work. With none,
+        // the threads that did start end before the failure is told.
+        if (threads_.empty()) {
+            throw Failure(ENOMEM, "No worker thread could be started (out of memory)");
+        }
     }
 }
 
@@ -48,7 +60,11 @@ void WorkerPool::Work() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        job();
+        try {
+            job();
+        } catch (...) {
+            // A job tells its own failures; one that escapes would end the program.
+        }
     }
 }
 

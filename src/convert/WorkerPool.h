@@ -14,7 +14,8 @@ namespace vistrelle {
 // once as there are threads.
 class WorkerPool {
 public:
-    // 0 workers: one per core.
+    // 0 workers: one per core. Where fewer threads can be started (out of memory), the pool
+    // has those; where none can, throws Failure.
     explicit WorkerPool(std::size_t workers);
     // Waits for the jobs under way; the jobs not yet started are dropped.
     ~WorkerPool();

@@ -200,6 +200,10 @@ void ReturnFreedMemory();
 // at least 1.
 std::size_t UsableProcessors();
 
+// How much more address space this process may take, where the system caps it (ulimit -v on
+// POSIX); nothing where it does not.
+std::optional<std::uint64_t> AddressSpaceLeft();
+
 // Whether `stream` writes to a terminal.
 bool IsTerminal(std::FILE* stream);
 

@@ -351,6 +351,11 @@ void ReturnFreedBlocksEarly() {}
 
 void ReturnFreedMemory() {}
 
+std::optional<std::uint64_t> AddressSpaceLeft() {
+    // A job object's limit is the system's own matter here: the run is not told of one.
+    return std::nullopt;
+}
+
 std::size_t UsableProcessors() {
     DWORD_PTR process = 0;
     DWORD_PTR system = 0;

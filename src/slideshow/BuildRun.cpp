@@ -245,9 +245,11 @@ bool RunSteps::MakeSlide(std::size_t i) {
 std::optional<PreparedMedia> RunSteps::Prepare(std::size_t i, RunProgress& progress) {
     const std::string& mediaPath = colMedia_[i - 1];
     if (webReady_) {
-        auto made = webReady_->Take(i - 1, [&](const WebReadyProgress& pass) {
-            TellPass(pass, progress);
-            return yield_.Progress(progress);
+        auto made = AtStep(RunStep::CopyingMediaFile, [&] {
+            return webReady_->Take(i - 1, [&](const WebReadyProgress& pass) {
+                TellPass(pass, progress);
+                return yield_.Progress(progress);
+            });
         });
         if (!made) {
             return std::nullopt;
