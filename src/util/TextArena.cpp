@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 
 namespace vistrelle {
@@ -13,23 +14,19 @@ namespace {
 constexpr std::size_t kFirstBlock = 4096;
 constexpr std::size_t kLargestBlock = std::size_t{1} << 20;
 
-constexpr unsigned kOffsetBits = 40;
-constexpr std::uint64_t kOffsetMask = (std::uint64_t{1} << kOffsetBits) - 1;
-
 } // namespace
 
 char* TextArena::Reserve(std::size_t length) {
     if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < length) {
         const std::size_t previous = blocks_.empty() ? 0 : blocks_.back().capacity;
         std::size_t capacity = std::clamp(previous * 2, kFirstBlock, kLargestBlock);
-        // A text longer than a block gets a block of its own size.
+        // A text longer than a block gets a block of its own size, which it fills: its offset
+        // is 0, and no other text shares the block.
         capacity = std::max(capacity, length);
-        if (length > kOffsetMask || blocks_.size() >= (std::uint64_t{1} << (64 - kOffsetBits))) {
-            throw std::bad_alloc();
-        }
         Block block;
         block.bytes = std::make_unique_for_overwrite<char[]>(capacity);
         block.capacity = capacity;
+        block.firstText = offsets_.size();
         blocks_.push_back(std::move(block));
     }
     Block& block = blocks_.back();
@@ -42,28 +39,33 @@ std::size_t TextArena::Add(std::string_view text) {
     if (!text.empty()) {
         std::memcpy(place, text.data(), text.size());
     }
-    starts_.push_back((std::uint64_t{blocks_.size() - 1} << kOffsetBits) | block.used);
+    if (block.used > std::numeric_limits<std::uint32_t>::max()) {
+        throw std::bad_alloc();
+    }
+    offsets_.push_back(static_cast<std::uint32_t>(block.used));
     block.used += text.size();
-    return starts_.size() - 1;
+    return offsets_.size() - 1;
 }
 
 std::string_view TextArena::operator[](std::size_t k) const {
-    const std::uint64_t start = starts_[k];
-    const std::size_t blockNumber = static_cast<std::size_t>(start >> kOffsetBits);
-    const std::size_t offset = static_cast<std::size_t>(start & kOffsetMask);
-    const Block& block = blocks_[blockNumber];
+    // The last block whose first text is at most k.
+    const auto after = std::upper_bound(
+        blocks_.begin(), blocks_.end(), k,
+        [](std::size_t text, const Block& block) { return text < block.firstText; });
+    const Block& block = *(after - 1);
+    const std::size_t offset = offsets_[k];
     // A text ends where the next one starts, or where its block's used part ends when the next
     // one went into a new block (or there is none).
     std::size_t end = block.used;
-    if (k + 1 < starts_.size() && (starts_[k + 1] >> kOffsetBits) == blockNumber) {
-        end = static_cast<std::size_t>(starts_[k + 1] & kOffsetMask);
+    if (k + 1 < offsets_.size() && (after == blocks_.end() || k + 1 < after->firstText)) {
+        end = offsets_[k + 1];
     }
     return std::string_view(block.bytes.get() + offset, end - offset);
 }
 
 void TextArena::clear() {
     blocks_.clear();
-    starts_.clear();
+    offsets_.clear();
 }
 
 } // namespace vistrelle
