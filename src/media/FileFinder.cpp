@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace vistrelle {
 
@@ -71,6 +72,11 @@ void FileFinder::SetListedPatterns(std::vector<std::string> patterns) {
     listing_.reset();
     fileNames_.clear();
     listedPatterns_ = std::move(patterns);
+}
+
+TextArena FileFinder::TakeListedNames() {
+    listing_.reset();
+    return std::exchange(fileNames_, TextArena());
 }
 
 void FileFinder::Search(int, int, int, int) {
@@ -188,6 +194,7 @@ void FileFinder::Report(const Node& folder, const std::string& directory) {
         const std::string_view file = fileNames_[k];
         if (MatchesPattern(pattern_, file)) {
             found_.assign(file);
+            foundNumber_ = k;
             events_->FoundFile(found_, folder.path);
         }
     }

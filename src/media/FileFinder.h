@@ -67,6 +67,15 @@ public:
         }
     }
 
+    // While FoundFile is being told: the file's number among the listing's names, the texts
+    // that TakeListedNames hands over.
+    std::size_t FoundNumber() const { return foundNumber_; }
+
+    // Hands over the names of every file the last walk listed, folder after folder and each
+    // folder's in name order, so that a caller keeping the files found need not copy their
+    // names: FoundNumber numbered them in it. The next search walks the folder again.
+    TextArena TakeListedNames();
+
 private:
     struct Node;
 
@@ -83,6 +92,7 @@ private:
     // The names of the listing's files, folder after folder, each folder's in name order.
     TextArena fileNames_;
     std::string found_; // the name handed to FoundFile, reused so a file costs no allocation
+    std::size_t foundNumber_ = 0;
 };
 
 // Whether `name` matches the wildcard `pattern` ("*", "?"), ASCII letters in any case.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <stdexcept>
+#include <utility>
 
 namespace vistrelle {
 
@@ -55,6 +57,26 @@ void MediaList::Add(std::string_view folder, std::string_view name) {
     entries_.push_back(Entry{folderNumber, nameNumber});
 }
 
+void MediaList::AddListed(std::string_view folder, std::size_t name) {
+    if (name >= std::numeric_limits<std::uint32_t>::max()) {
+        throw std::bad_alloc();
+    }
+    const std::uint32_t folderNumber = FolderNumber(folder);
+    entries_.push_back(Entry{folderNumber, static_cast<std::uint32_t>(name)});
+}
+
+void MediaList::AdoptNames(TextArena names) {
+    if (!names_.empty()) {
+        throw std::logic_error("MediaList::AdoptNames: the list has names of its own");
+    }
+    for (const Entry& entry : entries_) {
+        if (entry.name >= names.size()) {
+            throw std::logic_error("MediaList::AdoptNames: a name number past the names");
+        }
+    }
+    names_ = std::move(names);
+}
+
 void MediaList::push_back(std::string_view path) {
     Add(FolderPart(path), FileNameOf(path));
 }
@@ -77,8 +99,7 @@ void MediaList::clear() {
 }
 
 void MediaList::Reorder(const std::vector<std::size_t>& order) {
-    std::vector<Entry> arranged;
-    arranged.reserve(order.size());
+    std::deque<Entry> arranged;
     for (const std::size_t k : order) {
         arranged.push_back(entries_.at(k));
     }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -34,6 +35,15 @@ public:
     // Adds a whole path; its folder is everything up to the last separator.
     void push_back(std::string_view path);
 
+    // A list made from a search that keeps the names it lists in an arena of its own: each
+    // file found is added with `name`, its number in that arena, and the arena is handed over
+    // whole once the search is done (AdoptNames), so every name is kept once. Nothing may be
+    // added by name between the first AddListed and AdoptNames.
+    void AddListed(std::string_view folder, std::size_t name);
+    // Takes `names` as the texts that AddListed's numbers name. Throws std::logic_error when
+    // names were added to the list otherwise, or a number is not in `names`.
+    void AdoptNames(TextArena names);
+
     // Path `k`: its folder followed by its name.
     std::string operator[](std::size_t k) const;
     std::string_view Folder(std::size_t k) const { return folders_[entries_[k].folder]; }
@@ -61,7 +71,9 @@ private:
 
     TextArena folders_;
     TextArena names_;
-    std::vector<Entry> entries_;
+    // A deque grows in fixed pieces: a million entries are never copied to a larger place,
+    // which would need half as much again for a moment.
+    std::deque<Entry> entries_;
     // Folder text to its number; the views point into folders_, which never moves a text.
     std::unordered_map<std::string_view, std::uint32_t> folderNumbers_;
     std::uint32_t lastFolder_ = 0;

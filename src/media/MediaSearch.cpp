@@ -84,11 +84,16 @@ MediaList MediaSearch::Run(const std::string& sourceFolder) {
         listed.push_back("*." + std::string(format.extension));
     }
     ImageSeek.SetListedPatterns(std::move(listed));
+    finder_ = &ImageSeek;
     for (const auto& pattern : patterns) {
         ImageSeek.SetPattern(pattern);
         ImageSeek.Search(0, 0, 0, 0);
     }
+    finder_ = nullptr;
     CountUnsearched(ImageSeek, modern, webReady);
+    // The list names its files by their numbers in the finder's listing: the names are kept
+    // once, not once there and again here.
+    colMedia_.AdoptNames(ImageSeek.TakeListedNames());
     subfoldersHoldMedia_ = colMedia_.empty() && !subdirs && MediaBelow(sourceFolder, patterns);
     log_.Insert("Found " + std::to_string(colMedia_.size()) + " files.");
     return std::move(colMedia_);
@@ -146,7 +151,11 @@ void MediaSearch::UnreadableDirectory(const std::string& Directory, int error) {
 }
 
 void MediaSearch::ImageSeek_FoundFile(const std::string& FileName, const std::string& Path) {
-    colMedia_.Add(Path, FileName);
+    if (finder_ != nullptr) {
+        colMedia_.AddListed(Path, finder_->FoundNumber());
+    } else {
+        colMedia_.Add(Path, FileName);
+    }
 }
 
 } // namespace vistrelle

@@ -54,6 +54,7 @@ private:
     SettingsReader& settings_;
     Log& log_;
     MediaList colMedia_;
+    const FileFinder* finder_ = nullptr; // while Run's searches report to it
     std::vector<UnsearchedFiles> unsearched_;
     bool subfoldersHoldMedia_ = false;
 };

@@ -260,5 +260,47 @@ TEST(FileFinderTest, ChangingTheFolderReadsTheNewFolder) {
                                         "D " + dir / "two", "F " + dir / "two/" + "|b.jpg"}));
 }
 
+// A file found is numbered in the names the finder hands over, in every search of the listing,
+// and the search after the hand-over reads the folder anew.
+TEST(FileFinderTest, FoundFilesAreNumberedInTheNamesHandedOver) {
+    TempDir dir;
+    for (const char* file : {"root/b.jpg", "root/a.png", "root/s/c.jpg", "root/s/d.png"}) {
+        dir.Write(file);
+    }
+    class Numbers : public FileFinderEvents {
+    public:
+        explicit Numbers(const FileFinder& finder) : finder_(finder) {}
+        void BrowsingDirectory(const std::string&) override {}
+        void FoundFile(const std::string& FileName, const std::string&) override {
+            found.emplace_back(FileName, finder_.FoundNumber());
+        }
+        std::vector<std::pair<std::string, std::size_t>> found;
+
+    private:
+        const FileFinder& finder_;
+    };
+    FileFinder finder;
+    Numbers numbers(finder);
+    finder.SetEvents(&numbers);
+    finder.SetIncludeSubfolders(true);
+    finder.SetFolder(dir / "root");
+    for (const char* pattern : {"*.jpg", "*.png"}) {
+        finder.SetPattern(pattern);
+        finder.Search(0, 0, 0, 0);
+    }
+    const TextArena names = finder.TakeListedNames();
+    ASSERT_EQ(names.size(), 4u);
+    ASSERT_EQ(numbers.found.size(), 4u);
+    for (const auto& [name, number] : numbers.found) {
+        ASSERT_LT(number, names.size()) << name;
+        EXPECT_EQ(names[number], name);
+    }
+    dir.Write("root/e.jpg");
+    numbers.found.clear();
+    finder.SetPattern("*.jpg");
+    finder.Search(0, 0, 0, 0);
+    EXPECT_EQ(numbers.found.size(), 3u); // b, e and c: the folder was read again
+}
+
 } // namespace
 } // namespace vistrelle

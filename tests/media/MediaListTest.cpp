@@ -3,6 +3,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,39 @@ TEST(MediaListTest, ReorderAndCopies) {
     EXPECT_TRUE(copy.empty());
     copy.push_back("/r/d.jpg");
     EXPECT_EQ(copy, MediaList{"/r/d.jpg"});
+}
+
+TEST(MediaListTest, NamesListedElsewhereAreAdoptedWhole) {
+    TextArena names;
+    for (const char* name : {"skipped.txt", "a.jpg", "b.jpg", "c.png"}) {
+        names.Add(name);
+    }
+    MediaList list;
+    list.AddListed("/p/", 2);
+    list.AddListed("/q/", 1);
+    list.AddListed("/p/", 3);
+    list.AdoptNames(std::move(names));
+    EXPECT_EQ(list, (MediaList{"/p/b.jpg", "/q/a.jpg", "/p/c.png"}));
+    // Reordered and copied like any other list, and added to by name afterwards.
+    list.Reorder({2, 0, 1});
+    MediaList copy = list;
+    copy.push_back("/r/d.jpg");
+    EXPECT_EQ(copy, (MediaList{"/p/c.png", "/p/b.jpg", "/q/a.jpg", "/r/d.jpg"}));
+}
+
+TEST(MediaListTest, AdoptingNamesThatCannotBeTheListsFails) {
+    MediaList named;
+    named.Add("/p/", "a.jpg");
+    TextArena one;
+    one.Add("b.jpg");
+    EXPECT_THROW(named.AdoptNames(std::move(one)), std::logic_error);
+    EXPECT_EQ(named, MediaList{"/p/a.jpg"});
+
+    MediaList listed;
+    listed.AddListed("/p/", 1);
+    TextArena short_;
+    short_.Add("only.jpg");
+    EXPECT_THROW(listed.AdoptNames(std::move(short_)), std::logic_error);
 }
 
 } // namespace
