@@ -7,6 +7,13 @@
 
 namespace vistrelle {
 
+namespace {
+
+// Four blocks a frame keep up with a log of several megabytes a second.
+constexpr std::size_t kBlocksPackedPerTake = 4;
+
+} // namespace
+
 LogModel::LogModel(QObject* parent) : QAbstractListModel(parent) {}
 
 template <typename Lines> void LogModel::Add(const Lines& lines) {
@@ -26,6 +33,8 @@ template <typename Lines> void LogModel::Add(const Lines& lines) {
 
 void LogModel::PrependLines(const TextArena& lines) {
     Add(lines);
+    // Once a frame: a few blocks of earlier lines are packed, however many came at once.
+    lines_.PackWaiting(kBlocksPackedPerTake);
 }
 
 int LogModel::rowCount(const QModelIndex& parent) const {
@@ -45,7 +54,7 @@ Qt::ItemFlags LogModel::flags(const QModelIndex& index) const {
 }
 
 std::string_view LogModel::Utf8Line(int row) const {
-    return lines_[lines_.size() - 1 - static_cast<std::size_t>(row)];
+    return lines_.Line(lines_.size() - 1 - static_cast<std::size_t>(row));
 }
 
 QString LogModel::Line(int row) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/TextArena.h"
+#include "window/PackedLines.h"
 
 #include <QAbstractListModel>
 #include <QString>
@@ -11,8 +12,8 @@ namespace vistrelle {
 
 // The lines of List1, newest first. Lines are kept in the order they came, and row r is the
 // r-th newest, so adding lines at the top costs nothing for the lines already there. They are
-// kept as the run wrote them, UTF-8 end to end in an arena, and made into display text only
-// when asked for: a line costs its bytes plus eight, however long the log gets.
+// kept as the run wrote them, UTF-8, packed a few kilobytes at a time, and made into display
+// text only when asked for: a million lines of a run take a few megabytes.
 class LogModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -27,13 +28,14 @@ public:
 
     // Row `row`'s text (0 is the newest).
     QString Line(int row) const;
-    // The same line as the run wrote it.
+    // The same line as the run wrote it; valid until the model is next asked for a line or
+    // given new ones.
     std::string_view Utf8Line(int row) const;
 
 private:
     template <typename Lines> void Add(const Lines& lines);
 
-    TextArena lines_;
+    PackedLines lines_;
 };
 
 } // namespace vistrelle

@@ -6,6 +6,7 @@
 #include "LogLines.h"
 #include "desktop/LogFeed.h"
 #include "window/LogModel.h"
+#include "window/PackedLines.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -127,6 +128,52 @@ private slots:
             }
         }
         QVERIFY(feed.TakeIfFree().empty());
+    }
+
+    void packedLinesComeBackByteForByteInAnyOrder() {
+        // Lines across many packed blocks: empty ones, bytes that are not text, one longer
+        // than a block and one longer than two bytes can count; read back in order, backwards
+        // and jumping between blocks, so the cache of unpacked blocks is missed and hit.
+        std::vector<std::string> written;
+        for (int k = 0; k < 30000; ++k) {
+            written.push_back("IMG_" + std::to_string(100000 + k) + ".jpg -> show" +
+                              std::to_string(k) + ".html");
+            if (k % 7000 == 3) {
+                written.emplace_back();
+                written.push_back(std::string("nul\0\xFF\xE9", 6));
+                written.push_back(std::string(20000 + static_cast<std::size_t>(k), 'L'));
+                written.push_back(std::string(70000, 'M'));
+            }
+        }
+        PackedLines lines;
+        std::size_t raw = 0;
+        for (const auto& line : written) {
+            lines.Add(line);
+            raw += line.size();
+        }
+        QCOMPARE(lines.size(), written.size());
+        // Sealed blocks wait to be packed a few at a time, and read as they are meanwhile.
+        QVERIFY(lines.PackWaiting(3) > 0);
+        for (std::size_t k = 0; k < written.size(); ++k) {
+            if (lines.Line(k) != written[k]) {
+                QFAIL(qPrintable(QStringLiteral("line %1 is wrong").arg(k)));
+            }
+        }
+        QCOMPARE(lines.PackWaiting(SIZE_MAX), std::size_t{0});
+        for (std::size_t k = written.size(); k-- > 0;) {
+            if (lines.Line(k) != written[k]) {
+                QFAIL(qPrintable(QStringLiteral("line %1 is wrong read backwards").arg(k)));
+            }
+        }
+        for (std::size_t step = 0; step < 5000; ++step) {
+            const std::size_t k = (step * 7919) % written.size();
+            if (lines.Line(k) != written[k]) {
+                QFAIL(qPrintable(QStringLiteral("line %1 is wrong read out of order").arg(k)));
+            }
+        }
+        // A run's log is packed: a small part of its bytes is kept.
+        QVERIFY2(lines.KeptBytes() * 4 < raw,
+                 qPrintable(QStringLiteral("%1 of %2 bytes kept").arg(lines.KeptBytes()).arg(raw)));
     }
 
     void aNewLineCostsTheSameWhateverIsThere() {
