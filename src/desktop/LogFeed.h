@@ -3,6 +3,7 @@
 #include "util/Log.h"
 #include "util/TextArena.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -22,9 +23,28 @@ public:
     // machine can lose its processor while it holds the lock; the lines come a frame later.
     TextArena TakeIfFree();
 
+    // Takes back lines the window has shown, at once, so that their memory is freed on the
+    // run's thread, which made it, the next time it adds a line. Memory freed on another thread
+    // goes back under the lock of the heap it came from, and the run's thread can hold that
+    // lock while it waits for a processor: the window would wait with it.
+    void GiveBack(TextArena lines);
+
+    LogFeed() = default;
+    ~LogFeed() override;
+    LogFeed(const LogFeed&) = delete;
+    LogFeed& operator=(const LogFeed&) = delete;
+
 private:
+    struct Shown {
+        TextArena lines;
+        Shown* next = nullptr;
+    };
+    static void Free(Shown* shown);
+
     std::mutex mutex_;
     TextArena pending_;
+    // Given back and not yet freed, newest first; pushed and taken without a lock.
+    std::atomic<Shown*> shown_{nullptr};
 };
 
 } // namespace vistrelle

@@ -239,7 +239,11 @@ void MainWindow::Command2_Click() {
 void MainWindow::ShowNewLines() {
     // While the run goes on, a frame never waits for its thread; once it has ended, nothing
     // else holds the feed and every last line is taken.
-    log_->PrependLines(run_ ? feed_.TakeIfFree() : feed_.Take());
+    TextArena lines = run_ ? feed_.TakeIfFree() : feed_.Take();
+    log_->PrependLines(lines);
+    if (run_) {
+        feed_.GiveBack(std::move(lines)); // freed on the run's thread, never waited for here
+    }
     // The title follows the run once a frame, however often the run reports.
     const QString title = FromUtf8(run_ ? RunTitle(run_->Progress()) : RunTitle(RunProgress{}));
     if (title != windowTitle()) {

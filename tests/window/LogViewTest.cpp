@@ -117,7 +117,10 @@ private slots:
         });
         LogModel model;
         while (model.rowCount() < kLines / 2) {
-            model.PrependLines(feed.TakeIfFree());
+            // As the window does: what it has shown goes back, to be freed on the run's thread.
+            TextArena lines = feed.TakeIfFree();
+            model.PrependLines(lines);
+            feed.GiveBack(std::move(lines));
         }
         run.join();
         model.PrependLines(feed.Take());
