@@ -50,8 +50,12 @@ bool BuildRunThread::Boundary::Progress(const RunProgress& progress) {
 }
 
 RunProgress BuildRunThread::Progress() const {
-    const std::lock_guard<std::mutex> lock(progressMutex_);
-    return progress_;
+    const std::lock_guard<std::mutex> reading(readMutex_);
+    const std::unique_lock<std::mutex> lock(progressMutex_, std::try_to_lock);
+    if (lock.owns_lock()) {
+        lastRead_ = progress_;
+    }
+    return lastRead_;
 }
 
 RunOutcome BuildRunThread::Outcome() const {

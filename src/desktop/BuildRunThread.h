@@ -44,7 +44,10 @@ public:
     // Waits until the run's thread has ended; nothing once it has been waited for.
     void Wait();
 
-    // The run's last progress report; all zero before the first. Any thread may ask.
+    // The run's last progress report; all zero before the first. Any thread may ask, and is
+    // never kept waiting for the run's thread: while that thread is storing a report (on a
+    // busy machine it can lose its processor right then), the asker gets the report it got
+    // before, and the new one at its next question.
     RunProgress Progress() const;
 
     // Valid once the run has ended (atEnd called, or Wait returned).
@@ -72,6 +75,9 @@ private:
     std::atomic<bool> stop_{false};
     mutable std::mutex progressMutex_;
     RunProgress progress_;
+    // What Progress last returned; taken by askers only, so never held by the run's thread.
+    mutable std::mutex readMutex_;
+    mutable RunProgress lastRead_;
     mutable std::mutex outcomeMutex_;
     RunOutcome outcome_;
     std::thread thread_;
