@@ -57,6 +57,11 @@ test_packages=(
     orca
     # the styles and desktop themes the window's colours are checked under
     adwaita-qt6 qt6ct qt6-gtk-platformtheme
+    # the window keeps its log packed with zlib
+    zlib1g-dev
+    # the benchmark's io_uring ways of writing pages (bench/FloorWriter.cpp); a build without
+    # it says so and writes without
+    liburing-dev
     hyperfine time
     desktop-file-utils appstream dpkg-dev file fakeroot groff-base
 )
