@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The benchmark, in one command: builds the release programs into build/bench, makes the media
 # trees under bench/work, measures every figure against its baseline in alternating pairs and
-# writes the table to bench/RESULTS.md.
+# writes the table into bench/RESULTS.md, between its markers there (the rest is kept).
 #
 #   bench/run.sh [--sizes "1000 10000 100000"] [--pairs 5] [--figures "a b c d e f"]
 #                [--results FILE] [--big BYTES]
@@ -14,6 +14,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+command_line="$*"
 sizes="1000 10000 100000"
 pairs=5
 results="$root/bench/RESULTS.md"
@@ -69,6 +70,9 @@ last_kb=0
 last_stall=""
 last_waiting=""
 last_busy=""
+last_asleep=""
+last_long=""
+last_own_over=""
 timed() {
     local memfile="$work/time.txt" out="$work/stdout.txt"
     local start=$EPOCHREALTIME
@@ -79,6 +83,9 @@ timed() {
     last_stall=$(awk '$1 == "longest-stall-ms" { print $2 }' "$out")
     last_waiting=$(awk '$1 == "longest-stall-waiting-ms" { print $2 }' "$out")
     last_busy=$(awk '$1 == "longest-busy-ms" { print $2 }' "$out")
+    last_asleep=$(awk '$1 == "longest-stall-asleep-ms" { print $2 }' "$out")
+    last_long=$(awk '$1 == "long-gaps" { print $2 }' "$out")
+    last_own_over=$(awk '$1 == "own-work-per-gap" { print $6 }' "$out")
 }
 
 # Before each run, not timed: an empty output folder and nothing left to write back.
@@ -87,8 +94,8 @@ fresh() {
     sync
 }
 
-record() { # N figure side pair seconds kb [stall waiting busy]
-    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$@" >>"$runs"
+record() { # N figure side pair seconds kb [stall waiting busy asleep long-gaps own-over-16]
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$@" >>"$runs"
 }
 
 # ---- the commands of each side; $src is the tree, the output folders live in $work
@@ -123,9 +130,9 @@ pair_up() { # N figure sideA sideB
     [ "$n" -lt "$largest" ] && count=$((pairs * 3))
     for p in $(seq 1 "$count"); do
         "$a"; record "$n" "$figure" A "$p" "$last_seconds" "$last_kb" "$last_stall" \
-            "$last_waiting" "$last_busy"
+            "$last_waiting" "$last_busy" "$last_asleep" "$last_long" "$last_own_over"
         "$b"; record "$n" "$figure" B "$p" "$last_seconds" "$last_kb" "$last_stall" \
-            "$last_waiting" "$last_busy"
+            "$last_waiting" "$last_busy" "$last_asleep" "$last_long" "$last_own_over"
     done
     echo "    $figure done"
 }
@@ -168,7 +175,8 @@ if [ "$have_window" = 1 ] && [ "$big" -gt 0 ] && wanted d; then
     for p in $(seq 1 3); do
         fresh "$work/out-big"
         timed "$window" --source "$src" --output "$work/out-big" --copy
-        record big d A "$p" "$last_seconds" "$last_kb" "$last_stall" "$last_waiting" "$last_busy"
+        record big d A "$p" "$last_seconds" "$last_kb" "$last_stall" "$last_waiting" "$last_busy" \
+            "$last_asleep" "$last_long" "$last_own_over"
     done
     rm -rf "$src" "$work/out-big"
 fi
@@ -184,22 +192,29 @@ table=$(awk -v machine="$machine" -v pairs="$pairs" -v big="$big" -v figures="$f
 echo
 echo "$table"
 
-# The notes below the marker are written by hand and kept.
-marker='<!-- notes: kept by bench/run.sh -->'
-notes=""
-if [ -f "$results" ] && grep -qF "$marker" "$results"; then
-    notes=$(awk -v m="$marker" 'index($0, m) == 1 { keep = 1 } keep' "$results")
+# Only the part between the markers is bench/run.sh's; the rest of the file is written by
+# hand (and by bench/web-ready.sh between its own markers) and kept.
+begin='<!-- run.sh: written by bench/run.sh -->'
+end='<!-- run.sh: end -->'
+section="$begin
+## Pages, copies and the window (\`bench/run.sh\`)
+
+Written by \`bench/run.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC'):
+
+    bench/run.sh $command_line
+
+$table
+$end"
+if [ -f "$results" ] && grep -qF "$begin" "$results"; then
+    awk -v b="$begin" -v e="$end" -v s="$section" '
+        index($0, b) == 1 { print s; skip = 1; next }
+        index($0, e) == 1 { skip = 0; next }
+        !skip' "$results" >"$results.new"
+    mv "$results.new" "$results"
+elif [ -f "$results" ]; then
+    printf '\n%s\n' "$section" >>"$results"
 else
-    notes="$marker"
+    printf '# Benchmark results\n\n%s\n' "$section" >"$results"
 fi
-{
-    echo "# Benchmark results"
-    echo
-    echo "Written by \`bench/run.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC')."
-    echo
-    echo "$table"
-    echo
-    echo "$notes"
-} >"$results"
 echo
 echo "written: $results"

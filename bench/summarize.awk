@@ -41,6 +41,9 @@ BEGIN {
         stall[k, stalls[k]] = $7
         waiting[k, stalls[k]] = $8 == "" ? 0 : $8
         busy[k, stalls[k]] = $9 == "" ? 0 : $9
+        asleep[k, stalls[k]] = $10 == "" ? 0 : $10
+        longGaps[k, stalls[k]] = $11 == "" ? 0 : $11
+        ownOver[k, stalls[k]] = $12 == "" ? 0 : $12
     }
     t[n, fig, side, p] = $5
     pairsOf[n, fig] = p > pairsOf[n, fig] ? p : pairsOf[n, fig]
@@ -139,10 +142,19 @@ END {
                 med = median(kw, waiting, stalls[kw])
                 row(grouped(n), "d. of it, ready but waiting for a processor", med " ms",
                     lo " ms", hi " ms", "")
+                med = median(kw, asleep, stalls[kw])
+                row(grouped(n), "d. of it, asleep (a lock, the disk)", med " ms", lo " ms",
+                    hi " ms", "")
                 med = median(kw, busy, stalls[kw])
                 longestBusy[n] = hi
                 row(grouped(n), "d. the window's longest work between two ticks", med " ms",
                     lo " ms", hi " ms", "")
+                med = median(kw, longGaps, stalls[kw])
+                row(grouped(n), "d. gaps over 16 ms in a run", med, lo, hi, "")
+                med = median(kw, ownOver, stalls[kw])
+                ownOverMost[n] = hi
+                row(grouped(n), "d. of them, gaps with over 16 ms of the window's own work", med,
+                    lo, hi, "")
             }
         }
     }
@@ -168,15 +180,15 @@ END {
     million = top + 0 >= 1000000
     if (million) {
         limit["a"] = 1.15
-        stallLimit = 30
-        cliLimit = 80
-        windowLimit = 160
+        stallLimit = 16
+        cliLimit = 64
+        windowLimit = 100
     } else {
         stallLimit = 100
         cliLimit = 64
         windowLimit = 256
     }
-    printf "\n## Targets at N = %s\n\n", grouped(top)
+    printf "\n### Targets at N = %s\n\n", grouped(top)
     for (f = 1; f <= 3; f++) {
         fig = substr("abc", f, 1)
         if (!((top, fig) in ratio)) continue
@@ -202,8 +214,12 @@ END {
             own = longestBusy[top] > bigBusy + 0 ? longestBusy[top] : bigBusy
             printf "  - the window's own longest work between two ticks was %s ms (target %d ms: " \
                    "%s); the rest of a long stall is time its thread was ready to run but " \
-                   "waited for a processor taken by other work on the machine\n", own,
-                   stallLimit, verdict(own <= stallLimit)
+                   "waited for a processor taken by other work on the machine, or asleep " \
+                   "(see its rows)\n", own, stallLimit, verdict(own <= stallLimit)
+        }
+        if (top in ownOverMost) {
+            printf "  - gaps with over 16 ms of the window's own work, in the worst run: %d " \
+                   "(target 0: %s)\n", ownOverMost[top], verdict(ownOverMost[top] == 0)
         }
     }
     if ((top, "e") in ratio) {
@@ -235,7 +251,7 @@ END {
         to = from * 10
         if (from == "big" || !((from, "a") in time) || !((to, "a") in time)) continue
         goal = to >= 1000000 ? 11 : 12
-        printf "\n## Growth from N = %s to N = %s (ten times the files)\n\n", grouped(from),
+        printf "\n### Growth from N = %s to N = %s (ten times the files)\n\n", grouped(from),
                grouped(to)
         for (f = 1; f <= 3; f++) {
             fig = substr("abc", f, 1)
