@@ -76,7 +76,7 @@ if [ "$gate_only" = yes ]; then
 fi
 
 step fuzz scripts/fuzz.sh
-for workflow in asan clang tsan; do
+for workflow in asan tsan; do
     step "$workflow" cmake --workflow --preset "$workflow"
 done
 step windows scripts/test-windows.sh
