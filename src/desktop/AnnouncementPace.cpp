@@ -14,7 +14,7 @@ std::optional<std::string> AnnouncementPace::Next(Clock::time_point now,
     if (progress.count == 0 || now - last_ < every_) {
         return std::nullopt;
     }
-    std::string text = GroupDigits(progress.slide) + " of " + GroupDigits(progress.count);
+    std::string text = RunProgressText(progress);
     if (text == said_) {
         return std::nullopt;
     }

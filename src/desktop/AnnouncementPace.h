@@ -10,7 +10,8 @@ namespace vistrelle {
 
 // When a run's progress is worth saying to a screen reader: at most once per `every`, and only
 // when it has moved since it was last said, so a reader hears "12,000 of 100,000" every few
-// seconds rather than a number per frame.
+// seconds rather than a number per frame. It says what the title says after the program's name,
+// so a long conversion is heard moving too.
 class AnnouncementPace {
 public:
     using Clock = std::chrono::steady_clock;

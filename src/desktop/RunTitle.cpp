@@ -7,6 +7,8 @@ namespace {
 constexpr std::uint64_t kMegabyte = std::uint64_t{1000} * 1000;
 // Smaller copies are over before a reader could take the number in.
 constexpr std::uint64_t kLargeCopy = 16 * kMegabyte;
+// An em dash between the program's name and what the run is doing.
+constexpr const char* kDash = " \xE2\x80\x94 ";
 
 } // namespace
 
@@ -23,22 +25,34 @@ std::string GroupDigits(std::uint64_t number) {
     return grouped;
 }
 
-std::string RunTitle(const RunProgress& progress) {
-    std::string title = "Vistrelle";
+std::string RunProgressText(const RunProgress& progress) {
     if (progress.count == 0) {
-        return title;
+        return std::string();
     }
-    // An em dash.
-    title += " \xE2\x80\x94 " + GroupDigits(progress.slide) + " of " + GroupDigits(progress.count);
-    if (progress.convertCount > 0 && progress.converting < progress.convertCount) {
-        title += ", converting " + GroupDigits(progress.converting) + " of " +
-                 GroupDigits(progress.convertCount);
+    std::string text = GroupDigits(progress.slide) + " of " + GroupDigits(progress.count);
+    // Finished files, as the log's "Converting k of m" lines count them: a count of those
+    // begun would reach the end at once while every clip is still converting.
+    if (progress.convertCount > 0 && progress.converted < progress.convertCount) {
+        text += ", converting " + GroupDigits(progress.converted) + " of " +
+                GroupDigits(progress.convertCount);
+        if (progress.clipPercent >= 0) {
+            text += " (clip " + std::to_string(progress.clipPercent) + "%)";
+        }
     }
     if (progress.copyBytes >= kLargeCopy) {
-        title += " (" + GroupDigits(progress.copiedBytes / kMegabyte) + " of " +
-                 GroupDigits(progress.copyBytes / kMegabyte) + " MB)";
+        text += " (" + GroupDigits(progress.copiedBytes / kMegabyte) + " of " +
+                GroupDigits(progress.copyBytes / kMegabyte) + " MB)";
     }
-    return title;
+    return text;
+}
+
+std::string RunTitle(const RunProgress& progress, bool stopping) {
+    std::string title = "Vistrelle";
+    if (stopping) {
+        return title + kDash + "stopping";
+    }
+    const std::string text = RunProgressText(progress);
+    return text.empty() ? title : title + kDash + text;
 }
 
 } // namespace vistrelle

@@ -11,9 +11,16 @@ namespace vistrelle {
 // window's title shows counts: 12,345.
 std::string GroupDigits(std::uint64_t number);
 
-// The window's title for a run at `progress`, in UTF-8: "Vistrelle" before the slides are
-// counted and after the run, "Vistrelle — 12,345 of 100,000" while slide pages are written, and
-// while a large media file is copied the copy's own progress in megabytes after it.
-std::string RunTitle(const RunProgress& progress);
+// How far a run at `progress` has got, in UTF-8, as the title shows it and a screen reader
+// hears it: "12,345 of 100,000" slide pages written; while web-ready files are made, how many
+// of them are finished and how far the clip under way has got ("0 of 10, converting 3 of 10
+// (clip 42%)"); while a large media file is copied, the copy's progress in megabytes. Empty
+// before the slides are counted.
+std::string RunProgressText(const RunProgress& progress);
+
+// The window's title for a run at `progress`: "Vistrelle" before the slides are counted and
+// after the run, "Vistrelle — " and the progress while it goes on, and "Vistrelle — stopping"
+// once a close has asked it to stop, however long the step under way takes to end.
+std::string RunTitle(const RunProgress& progress, bool stopping = false);
 
 } // namespace vistrelle

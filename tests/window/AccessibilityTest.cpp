@@ -190,29 +190,44 @@ private slots:
             std::chrono::milliseconds at;
             std::size_t slide, count;
             const char* said; // nullptr: nothing
+            // Web-ready files finished of those to make, and the clip's percentage.
+            std::size_t converted = 0, convertCount = 0;
+            int clipPercent = -1;
         };
         const Step steps[] = {
-            {0ms, 0, 0, nullptr},          {1s, 10, 100, nullptr},
-            {4999ms, 10, 100, nullptr},    {5s, 10, 100, "10 of 100"},
-            {6s, 20, 100, nullptr},        {10s, 20, 100, "20 of 100"},
-            {15s, 20, 100, nullptr},       {16s, 12000, 100000, "12,000 of 100,000"},
-            {17s, 13000, 100000, nullptr}, {21s, 13000, 100000, "13,000 of 100,000"},
+            {0ms, 0, 0, nullptr},
+            {1s, 10, 100, nullptr},
+            {4999ms, 10, 100, nullptr},
+            {5s, 10, 100, "10 of 100"},
+            {6s, 20, 100, nullptr},
+            {10s, 20, 100, "20 of 100"},
+            {15s, 20, 100, nullptr},
+            {16s, 12000, 100000, "12,000 of 100,000"},
+            {17s, 13000, 100000, nullptr},
+            {21s, 13000, 100000, "13,000 of 100,000"},
+            // A long conversion, with no page written meanwhile, is heard moving.
+            {26s, 13000, 100000, "13,000 of 100,000, converting 2 of 5 (clip 10%)", 2, 5, 10},
+            {31s, 13000, 100000, "13,000 of 100,000, converting 2 of 5 (clip 55%)", 2, 5, 55},
+            {36s, 13000, 100000, nullptr, 2, 5, 55},
         };
         for (const Step& step : steps) {
             RunProgress progress;
             progress.slide = step.slide;
             progress.count = step.count;
+            progress.converted = step.converted;
+            progress.convertCount = step.convertCount;
+            progress.clipPercent = step.clipPercent;
             const auto said = pace.Next(start + step.at, progress);
             QCOMPARE(QString::fromStdString(said.value_or("(nothing)")),
                      step.said ? QString::fromLatin1(step.said) : QStringLiteral("(nothing)"));
         }
         // A new run starts its interval anew.
-        pace.Start(start + 30s);
+        pace.Start(start + 40s);
         RunProgress progress;
         progress.slide = 1;
         progress.count = 2;
-        QVERIFY(!pace.Next(start + 34s, progress));
-        QCOMPARE(pace.Next(start + 35s, progress).value_or(""), "1 of 2");
+        QVERIFY(!pace.Next(start + 44s, progress));
+        QCOMPARE(pace.Next(start + 45s, progress).value_or(""), "1 of 2");
     }
 
     // What the status object says last: "DONE!" after a run, the failure after a failed one.

@@ -73,18 +73,33 @@ private slots:
         QTest::addColumn<quint64>("count");
         QTest::addColumn<quint64>("copied");
         QTest::addColumn<quint64>("size");
+        // Web-ready files begun, finished and to make, and the clip's percentage.
+        QTest::addColumn<QList<int>>("converting");
         QTest::addColumn<QString>("title");
         const QString v = QStringLiteral("Vistrelle");
-        QTest::newRow("not counted yet") << 0ull << 0ull << 0ull << 0ull << v;
-        QTest::newRow("first") << 0ull << 3ull << 0ull << 0ull << v + " \u2014 0 of 3";
+        const QList<int> none{0, 0, 0, -1};
+        QTest::newRow("not counted yet") << 0ull << 0ull << 0ull << 0ull << none << v;
+        QTest::newRow("first") << 0ull << 3ull << 0ull << 0ull << none << v + " \u2014 0 of 3";
         QTest::newRow("thousands")
-            << 12345ull << 100000ull << 0ull << 0ull << v + " \u2014 12,345 of 100,000";
-        QTest::newRow("millions") << 999ull << 1000000ull << 0ull << 0ull
+            << 12345ull << 100000ull << 0ull << 0ull << none << v + " \u2014 12,345 of 100,000";
+        QTest::newRow("millions") << 999ull << 1000000ull << 0ull << 0ull << none
                                   << v + " \u2014 999 of 1,000,000";
         QTest::newRow("a small copy")
-            << 2ull << 10ull << 100ull << 15999999ull << v + " \u2014 2 of 10";
-        QTest::newRow("a large copy") << 2ull << 10ull << 1234567890ull << 4294967296ull
+            << 2ull << 10ull << 100ull << 15999999ull << none << v + " \u2014 2 of 10";
+        QTest::newRow("a large copy") << 2ull << 10ull << 1234567890ull << 4294967296ull << none
                                       << v + " \u2014 2 of 10 (1,234 of 4,294 MB)";
+        // Counted as they finish: every conversion begun at once is none done.
+        QTest::newRow("all begun, none done")
+            << 0ull << 10ull << 0ull << 0ull << QList<int>{10, 0, 10, -1}
+            << v + " \u2014 0 of 10, converting 0 of 10";
+        QTest::newRow("a clip under way")
+            << 0ull << 10ull << 0ull << 0ull << QList<int>{4, 3, 10, 42}
+            << v + " \u2014 0 of 10, converting 3 of 10 (clip 42%)";
+        QTest::newRow("thousands to make")
+            << 5ull << 2000ull << 0ull << 0ull << QList<int>{1500, 1234, 1999, 0}
+            << v + " \u2014 5 of 2,000, converting 1,234 of 1,999 (clip 0%)";
+        QTest::newRow("all made") << 7ull << 10ull << 0ull << 0ull << QList<int>{10, 10, 10, -1}
+                                  << v + " \u2014 7 of 10";
     }
 
     void theTitleCountsWithGroupedDigits() {
@@ -92,10 +107,18 @@ private slots:
         QFETCH(quint64, count);
         QFETCH(quint64, copied);
         QFETCH(quint64, size);
+        QFETCH(QList<int>, converting);
         QFETCH(QString, title);
-        QCOMPARE(QString::fromStdString(RunTitle({static_cast<std::size_t>(slide),
-                                                  static_cast<std::size_t>(count), copied, size})),
-                 title);
+        RunProgress progress{static_cast<std::size_t>(slide), static_cast<std::size_t>(count),
+                             copied, size};
+        progress.converting = static_cast<std::size_t>(converting[0]);
+        progress.converted = static_cast<std::size_t>(converting[1]);
+        progress.convertCount = static_cast<std::size_t>(converting[2]);
+        progress.clipPercent = converting[3];
+        QCOMPARE(QString::fromStdString(RunTitle(progress)), title);
+        // However far the run had got, once a close has asked it to stop.
+        QCOMPARE(QString::fromStdString(RunTitle(progress, true)),
+                 QStringLiteral("Vistrelle \u2014 stopping"));
         QCOMPARE(GroupDigits(1000), "1,000");
         QCOMPARE(GroupDigits(18446744073709551615ull), "18,446,744,073,709,551,615");
     }
