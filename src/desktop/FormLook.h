@@ -31,6 +31,12 @@ inline constexpr std::string_view kList1Name = "Log";
 // What a screen reader hears as a run starts and as it completes.
 inline constexpr std::string_view kRunStartSaid = "Creating the slideshow";
 inline constexpr std::string_view kRunDoneSaid = "DONE!";
+// Shown in the log and said as a close during a run is taken: the step under way (a clip's
+// conversion) can take a moment to end, and the window closes only then.
+inline constexpr std::string_view kRunStoppingSaid = "Stopping...";
+// "START IT" before any run has made a slideshow to open.
+inline constexpr std::string_view kNoSlideshowSaid =
+    "There is no slideshow yet: click \"Create slideshow\" first.";
 
 struct FormColour {
     int red;

@@ -159,6 +159,14 @@ void MainWindow::FollowControls() {
             [this](int index) { settings_.SetMediaSizeIndex(index); });
 }
 
+void MainWindow::Say(std::string_view line) {
+    // Through the run's own feed, so the line stands among the run's lines in the order things
+    // happened, and shown at once.
+    feed_.Insert(std::string(line));
+    ShowNewLines();
+    announcer_->Announce(FromUtf8(line));
+}
+
 WindowHandle MainWindow::Handle() {
     return static_cast<WindowHandle>(winId());
 }
@@ -200,6 +208,7 @@ void MainWindow::ChooseFolderFor(QLineEdit* field, const char* prompt) {
 
 void MainWindow::cmdStart_Click() {
     if (controls_.cmdStart->property("Tag").toString().isEmpty()) {
+        Say(kNoSlideshowSaid); // rather than nothing at all
         return;
     }
     const std::string page = ToUtf8(controls_.cmdStart->property("Tag").toString());
@@ -245,11 +254,12 @@ void MainWindow::ShowNewLines() {
         feed_.GiveBack(std::move(lines)); // freed on the run's thread, never waited for here
     }
     // The title follows the run once a frame, however often the run reports.
-    const QString title = FromUtf8(run_ ? RunTitle(run_->Progress()) : RunTitle(RunProgress{}));
+    const QString title =
+        FromUtf8(run_ ? RunTitle(run_->Progress(), closeWhenStopped_) : RunTitle(RunProgress{}));
     if (title != windowTitle()) {
         setWindowTitle(title);
     }
-    if (run_) {
+    if (run_ && !closeWhenStopped_) {
         if (const auto said = pace_.Next(AnnouncementPace::Clock::now(), run_->Progress())) {
             announcer_->Announce(FromUtf8(*said));
         }
@@ -306,9 +316,13 @@ bool MainWindow::event(QEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (run_) {
-        // The run stops at its next page boundary, then the window closes.
-        closeWhenStopped_ = true;
-        run_->RequestStop();
+        // The run stops at its next page boundary, then the window closes. A clip being
+        // converted takes a moment to end: the close is seen and heard to be taken at once.
+        if (!closeWhenStopped_) {
+            closeWhenStopped_ = true;
+            run_->RequestStop();
+            Say(kRunStoppingSaid);
+        }
         event->ignore();
         return;
     }

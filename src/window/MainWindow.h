@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <string_view>
 
 namespace vistrelle {
 
@@ -55,6 +56,8 @@ private slots:
 private:
     void Form_Load();
     void FollowControls();
+    // `line` in the log and to a screen reader, at once.
+    void Say(std::string_view line);
     WindowHandle Handle();
     // The "..." buttons: the folder dialog, opened at the folder `field` names when it
     // exists; a chosen folder goes into `field`, a cancelled dialog leaves it as it is.

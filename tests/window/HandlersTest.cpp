@@ -2,6 +2,7 @@
 // the exact arguments of every call, and what a failing desktop call does.
 
 #include "WindowHarness.h"
+#include "window/RunAnnouncer.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -138,13 +139,19 @@ private slots:
         QVERIFY(h.ending.empty());
     }
 
-    void startItWithNoPageCallsNothing() {
+    // Nothing is opened, and the log and a screen reader say why, each time it is clicked.
+    void startItWithNoPageSaysThereIsNoSlideshow() {
         test::WindowHarness h;
         h.Open();
         h.shell.calls.clear();
+        const std::string said = "There is no slideshow yet: click \"Create slideshow\" first.";
         Click(h, "cmdStart");
+        QCOMPARE(h.Lines(), std::vector<std::string>{said});
+        QCOMPARE(h.window->findChild<RunAnnouncer*>()->Text(), QString::fromStdString(said));
         Click(h, "cmdStart");
+        QCOMPARE(h.Lines(), (std::vector<std::string>{said, said}));
         QVERIFY(h.shell.calls.empty());
+        QVERIFY(h.ending.empty());
     }
 
     void startItOpensTheTagEveryTime() {

@@ -4,6 +4,7 @@
 
 #include "WindowHarness.h"
 #include "support/PageFixtures.h"
+#include "window/RunAnnouncer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -373,6 +374,16 @@ private slots:
         QVERIFY(h.gate.WaitUntilHeld());
         QVERIFY(!h.window->close()); // not yet: the run is still on
         QVERIFY(h.window->isVisible());
+        // Seen and heard at once, while the run is still held where it was.
+        const auto stopping = [&] {
+            const std::vector<std::string> lines = h.Lines();
+            return std::count(lines.begin(), lines.end(), "Stopping...");
+        };
+        QCOMPARE(h.window->windowTitle(), QStringLiteral("Vistrelle \u2014 stopping"));
+        QCOMPARE(h.Lines().front(), "Stopping...");
+        QCOMPARE(h.window->findChild<RunAnnouncer*>()->Text(), QStringLiteral("Stopping..."));
+        QVERIFY(!h.window->close()); // taken once
+        QCOMPARE(stopping(), 1);
         h.gate.Release();
         QVERIFY(finished.wait(60000));
         QTRY_VERIFY(!h.window->isVisible());
