@@ -37,6 +37,9 @@ inline constexpr std::string_view kRunStoppingSaid = "Stopping...";
 // "START IT" before any run has made a slideshow to open.
 inline constexpr std::string_view kNoSlideshowSaid =
     "There is no slideshow yet: click \"Create slideshow\" first.";
+// The overview check box while web-ready is on, which makes the overview whatever it says.
+inline constexpr std::string_view kOverviewWithWebReady =
+    "A web-ready slideshow always has an overview page.";
 
 struct FormColour {
     int red;

@@ -122,6 +122,7 @@ MainWindow::MainWindow(WindowServices services, QWidget* parent)
     }
     controls_.cmdStart->setProperty("Tag", QString());
     FollowControls();
+    connect(controls_.chkWebReady, &QCheckBox::toggled, this, &MainWindow::ShowOverviewOfWebReady);
 
     connect(controls_.Command1, &QPushButton::clicked, this, &MainWindow::Command1_Click);
     connect(controls_.Command2, &QPushButton::clicked, this, &MainWindow::Command2_Click);
@@ -157,6 +158,26 @@ void MainWindow::FollowControls() {
     settings_.SetMediaSizeIndex(list->currentIndex());
     connect(list, &QComboBox::currentIndexChanged, this,
             [this](int index) { settings_.SetMediaSizeIndex(index); });
+}
+
+void MainWindow::ShowOverviewOfWebReady(bool webReady) {
+    // A web-ready run makes the overview whatever its box says, so the box says so too; what
+    // the user had chosen comes back with web-ready off.
+    QCheckBox* overview = controls_.chkOverview;
+    if (webReady == !overview->isEnabled()) {
+        return;
+    }
+    if (webReady) {
+        overviewChosen_ = overview->checkState();
+        overview->setChecked(true);
+        overview->setToolTip(FromUtf8(kOverviewWithWebReady));
+        overview->setAccessibleDescription(FromUtf8(kOverviewWithWebReady));
+    } else {
+        overview->setCheckState(overviewChosen_);
+        overview->setToolTip(QString());
+        overview->setAccessibleDescription(QString());
+    }
+    overview->setEnabled(!webReady);
 }
 
 void MainWindow::Say(std::string_view line) {

@@ -56,6 +56,8 @@ private slots:
 private:
     void Form_Load();
     void FollowControls();
+    // The overview box while web-ready is `webReady`: ticked and disabled, or as chosen.
+    void ShowOverviewOfWebReady(bool webReady);
     // `line` in the log and to a screen reader, at once.
     void Say(std::string_view line);
     WindowHandle Handle();
@@ -79,6 +81,7 @@ private:
     std::unique_ptr<BuildRunThread> run_;
     bool closeWhenStopped_ = false;
     bool focusBackToCommand2_ = false;
+    Qt::CheckState overviewChosen_ = Qt::Unchecked;
 };
 
 } // namespace vistrelle

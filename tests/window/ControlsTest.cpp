@@ -291,6 +291,38 @@ private slots:
         QCOMPARE(visited, order);
     }
 
+    // A web-ready run makes the overview whatever its box says: the box says so while
+    // web-ready is on, and gives back what the user had chosen once it is off.
+    void theOverviewBoxShowsWhatWebReadyMakes_data() {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("no overview chosen") << false;
+        QTest::newRow("an overview chosen") << true;
+    }
+
+    void theOverviewBoxShowsWhatWebReadyMakes() {
+        QFETCH(bool, chosen);
+        auto* webReady = window->findChild<QCheckBox*>(QStringLiteral("chkWebReady"));
+        auto* overview = window->findChild<QCheckBox*>(QStringLiteral("chkOverview"));
+        QVERIFY(!webReady->isChecked());
+        overview->setChecked(chosen);
+        for (int round = 0; round < 2; ++round) {
+            QTest::mouseClick(webReady, Qt::LeftButton);
+            QVERIFY(webReady->isChecked());
+            QVERIFY(overview->isChecked());
+            QVERIFY(!overview->isEnabled());
+            QCOMPARE(window->Settings().Value(CheckBox::chkOverview), 1);
+            QCOMPARE(overview->accessibleDescription(),
+                     QStringLiteral("A web-ready slideshow always has an overview page."));
+            QCOMPARE(overview->toolTip(), overview->accessibleDescription());
+            QTest::mouseClick(webReady, Qt::LeftButton);
+            QVERIFY(!webReady->isChecked());
+            QCOMPARE(overview->isChecked(), chosen);
+            QVERIFY(overview->isEnabled());
+            QCOMPARE(window->Settings().Value(CheckBox::chkOverview), chosen ? 1 : 0);
+            QCOMPARE(overview->accessibleDescription(), QString());
+        }
+    }
+
     void enterAndEscapePressNoButton() {
         std::vector<std::unique_ptr<QSignalSpy>> spies;
         for (QPushButton* button : window->findChildren<QPushButton*>()) {
