@@ -10,12 +10,15 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <set>
 
@@ -60,6 +63,34 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// Runs ffmpeg with `arguments`; whether it made what it was asked for.
+bool Ffmpeg(const QString& ffmpeg, const QStringList& arguments) {
+    QProcess run;
+    run.setProcessChannelMode(QProcess::ForwardedChannels);
+    run.start(ffmpeg, QStringList{"-nostdin", "-v", "error", "-y"} + arguments);
+    return run.waitForFinished(120000) && run.exitStatus() == QProcess::NormalExit &&
+           run.exitCode() == 0;
+}
+
+// A title's count of web-ready files finished and the clip's percentage (-1 before ffmpeg has
+// told it), or {-1, -1}. The page count beside them is 0, or 1 while the second clip is
+// waited for.
+std::pair<int, int> Converting(const QString& title) {
+    static const QRegularExpression converting(QStringLiteral(
+        "^Vistrelle \u2014 [01] of 2, converting ([0-9]+) of 2(?: \\(clip ([0-9]+)%\\))?$"));
+    const QRegularExpressionMatch match = converting.match(title);
+    if (!match.hasMatch()) {
+        return {-1, -1};
+    }
+    return {match.captured(1).toInt(),
+            match.captured(2).isEmpty() ? -1 : match.captured(2).toInt()};
+}
+
+bool HasLine(const test::WindowHarness& h, const std::string& line) {
+    const std::vector<std::string> lines = h.Lines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 } // namespace
@@ -147,6 +178,76 @@ private slots:
             QVERIFY(titles[i][0] != titles[i - 1][0]);
         }
         QCOMPARE(titles.last()[0].toString(), QStringLiteral("Vistrelle"));
+    }
+
+    // Two clips made web-ready: the title counts the first once it is finished, and tells how
+    // far the clip under way has got as ffmpeg converts it; a close then says at once that the
+    // run is stopping, and ends the conversion still under way.
+    void theTitleFollowsAWebReadyRunOfTwoClips() {
+        const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+        if (ffmpeg.isEmpty()) {
+            QSKIP("needs the ffmpeg program (Debian: ffmpeg)");
+        }
+        QTemporaryDir tmp;
+        const QString src = tmp.path() + "/src";
+        QVERIFY(QDir().mkpath(src));
+        // a.avi converts in a moment; b.avi, the same sixteen times over (copied, not encoded
+        // again, so it costs nothing to make), goes on long after it however fast the machine,
+        // and is stopped before its end.
+        QVERIFY(Ffmpeg(ffmpeg, {"-f", "lavfi", "-i", "testsrc=size=320x180:rate=10:duration=20",
+                                "-c:v", "mpeg4", "file:" + src + "/a.avi"}));
+        QVERIFY(Ffmpeg(ffmpeg, {"-stream_loop", "15", "-i", "file:" + src + "/a.avi", "-c", "copy",
+                                "file:" + src + "/b.avi"}));
+
+        test::WindowHarness h;
+        h.Open().show();
+        h.window->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(src);
+        h.window->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(tmp.path() + "/out");
+        h.window->findChild<QCheckBox*>(QStringLiteral("chkWebReady"))->setChecked(true);
+        QSignalSpy titles(h.window.get(), &QWidget::windowTitleChanged);
+        QSignalSpy finished(h.window.get(), &MainWindow::runFinished);
+        QTest::mouseClick(h.window->findChild<QPushButton*>(QStringLiteral("Command2")),
+                          Qt::LeftButton);
+        // Each new count and percentage the title has shown, in order.
+        const auto seen = [&] {
+            std::vector<std::pair<int, int>> steps;
+            for (const QList<QVariant>& title : titles) {
+                const auto step = Converting(title[0].toString());
+                if (step.first >= 0 && (steps.empty() || steps.back() != step)) {
+                    steps.push_back(step);
+                }
+            }
+            return steps;
+        };
+        // Until b.avi's percentage has grown after a.avi was counted.
+        const auto grown = [&] {
+            const auto steps = seen();
+            return std::count_if(steps.begin(), steps.end(), [](const auto& step) {
+                       return step.first == 1 && step.second >= 0;
+                   }) >= 2;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(grown(), qPrintable("b.avi's percentage growing in the title"),
+                                  120000);
+        const auto steps = seen();
+        QVERIFY2(!steps.empty() && steps.front().first == 0,
+                 qPrintable(titles.last()[0].toString()));
+        // Only ever forward: the count once a.avi is done, then b.avi's percentage as it
+        // converts. (Before that the percentage is of a.avi, and for the moment between a.avi's
+        // end and its count, already of b.avi.)
+        for (std::size_t i = 1; i < steps.size(); ++i) {
+            QVERIFY(steps[i].first >= steps[i - 1].first);
+            if (steps[i].first == 1 && steps[i - 1].first == 1) {
+                QVERIFY(steps[i].second > steps[i - 1].second);
+            }
+        }
+        QVERIFY(HasLine(h, "Converting 1 of 2: a.avi"));
+
+        QVERIFY(!h.window->close());
+        QCOMPARE(h.window->windowTitle(), QStringLiteral("Vistrelle \u2014 stopping"));
+        QVERIFY(finished.wait(120000));
+        QTRY_VERIFY(!h.window->isVisible());
+        QVERIFY(!HasLine(h, "Converting 2 of 2: b.avi"));
+        QVERIFY(h.ending.empty());
     }
 
     // A 4 GB video with "Copy images": the copy goes on chunk by chunk (slowed down here, as a
