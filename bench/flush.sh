@@ -33,7 +33,7 @@ work="${VISTRELLE_BENCH_WORK:-$root/bench/work}"
 mkdir -p "$work"
 echo "=== building (release preset) in $build"
 cmake --preset release -B "$build" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target vistrelle-cli vistrelle-bench-tree >/dev/null
+cmake --build "$build" -j "${VISTRELLE_BENCH_JOBS:-4}" --target vistrelle-cli vistrelle-bench-tree >/dev/null
 cli="$build/src/cli/vistrelle-cli"
 tree="$build/bench/vistrelle-bench-tree"
 

@@ -11,6 +11,7 @@
 # many; --figures runs only the figures named (the copying run, b, is the longest of all).
 # Sizes up to 1000000 are meant: a tree of N pictures takes about N * 4 KB of disk, and a
 # copying run as much again. Needs cmake, ninja, GNU time (/usr/bin/time) and coreutils.
+# The release build uses 4 jobs (VISTRELLE_BENCH_JOBS to change it): the machine is shared.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -48,7 +49,7 @@ targets=(vistrelle-cli vistrelle-bench-tree vistrelle-bench-floor)
 if [ -f "$root/src/window/CMakeLists.txt" ]; then
     targets+=(vistrelle-bench-window)
 fi
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" >/dev/null
+cmake --build "$build" -j "${VISTRELLE_BENCH_JOBS:-4}" --target "${targets[@]}" >/dev/null
 
 cli="$build/src/cli/vistrelle-cli"
 tree="$build/bench/vistrelle-bench-tree"
