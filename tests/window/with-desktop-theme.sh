@@ -33,8 +33,12 @@ gtk)
         echo "skipped: xvfb-run is missing (package xvfb)"
         exit 77
     fi
-    # Under LeakSanitizer: what GTK keeps for good is GTK's.
+    # Under LeakSanitizer: what GTK keeps for good is GTK's. The libraries have no frame
+    # pointers, so the fast unwinder stops a frame or two in, before the frame a rule names:
+    # what GDK's opening of the display has Mesa's GLX driver allocate (Debian 13) was
+    # reported as the driver's, with no GDK frame left to show whose it is.
     LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan-gtk.supp"
+    LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0"
     export LSAN_OPTIONS
     GTK_THEME=$name QT_QPA_PLATFORMTHEME=gtk3 QT_QPA_PLATFORM=xcb xvfb-run -a "$@"
     ;;
