@@ -240,7 +240,9 @@ private slots:
                 QVERIFY(steps[i].second > steps[i - 1].second);
             }
         }
-        QVERIFY(HasLine(h, "Converting 1 of 2: a.avi"));
+        // The log shows its lines a frame after the title at most, when the run's thread
+        // held them at the moment.
+        QTRY_VERIFY_WITH_TIMEOUT(HasLine(h, "Converting 1 of 2: a.avi"), 60000);
 
         QVERIFY(!h.window->close());
         QCOMPARE(h.window->windowTitle(), QStringLiteral("Vistrelle \u2014 stopping"));
