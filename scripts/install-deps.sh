@@ -31,11 +31,16 @@ run_packages=(
     # HEIC through libheif: Debian 13 splits its decoder into a plugin that is only recommended
     # (Debian 12's libheif1 holds it)
     "libheif-plugin-libde265|libheif1"
+    # the window keeps its log packed with zlib
+    zlib1g-dev
 )
 
 test_packages=(
     libgtest-dev googletest
     g++-mingw-w64-x86-64-posix wine wine64
+    # zlib's header for Windows, which the check of the window's sources with the Windows
+    # compiler reads (scripts/check-window-mingw.sh)
+    libz-mingw-w64-dev
     clang "libclang-rt-dev|libclang-rt-14-dev"
     "clang-format-14|clang-format"
     "clang-tidy-14|clang-tidy"
@@ -57,8 +62,6 @@ test_packages=(
     orca
     # the styles and desktop themes the window's colours are checked under
     adwaita-qt6 qt6ct qt6-gtk-platformtheme
-    # the window keeps its log packed with zlib
-    zlib1g-dev
     # the benchmark's io_uring ways of writing pages (bench/FloorWriter.cpp); a build without
     # it says so and writes without
     liburing-dev
