@@ -1,7 +1,6 @@
 #pragma once
 
-// Other programs run as child processes, and the few file moves their output needs. POSIX
-// systems only: the Windows build does without what needs these.
+// Other programs run as child processes, and the few file moves their output needs.
 
 #include <functional>
 #include <optional>
@@ -12,7 +11,8 @@
 namespace vistrelle::platform {
 
 // The full path of the executable file `program` in one of the folders of PATH; nothing when
-// there is none.
+// there is none. On Windows "program.exe", looked for beside this program first, then in the
+// whole paths of PATH (a relative entry would depend on where the run was started).
 std::optional<std::string> FindProgram(std::string_view program);
 
 struct ChildOutcome {
@@ -30,7 +30,10 @@ struct ChildOutcome {
 // standard output goes to `onLine` (without its line end). `keepGoing` is asked at every line
 // and at least ten times a second; once it says false the child is ended (SIGTERM, then
 // SIGKILL when it has not gone after a second) and waited for. On Linux the child is also
-// ended when the thread that started it dies, so a killed run leaves none behind.
+// ended when the thread that started it dies, so a killed run leaves none behind. On Windows
+// the arguments are quoted into one command line that the program reads back as they were
+// (WindowsCommandLine.h), and the child runs in a job object of its own that ends it, and all
+// it started, on a stop (at once: Windows has no gentler signal) and when this process ends.
 // Throws Failure when the child cannot be started.
 ChildOutcome RunChild(const std::string& path, const std::vector<std::string>& arguments,
                       const std::function<void(std::string_view line)>& onLine,

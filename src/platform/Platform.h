@@ -237,6 +237,11 @@ using FileNameFilter = std::function<bool(std::string_view name)>;
 std::string Utf8FromSystem(std::wstring_view text);
 // The program's UTF-8 as Windows takes it (a window's text, a path for the shell).
 std::wstring SystemFromUtf8(std::string_view text);
+// A path as the wide file API takes it (whole, with the \\?\ prefix, names kept exactly), for
+// the system's own libraries that open files by name.
+std::wstring SystemPathOf(const std::string& path);
+// The system's description of its error number `error` ("Sharing violation").
+std::string SystemErrorText(unsigned long error);
 #endif
 
 // Lets go of everything the platform layer keeps open ahead of need for the pages' folder (on

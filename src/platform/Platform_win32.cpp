@@ -346,6 +346,14 @@ std::wstring SystemFromUtf8(std::string_view text) {
     return win32::Wide(text);
 }
 
+std::wstring SystemPathOf(const std::string& path) {
+    return win32::SystemPath(path);
+}
+
+std::string SystemErrorText(unsigned long error) {
+    return win32::ErrorDescription(error);
+}
+
 // The Windows heap gives large blocks back to the system as they are freed.
 void ReturnFreedBlocksEarly() {}
 

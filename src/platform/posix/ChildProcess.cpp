@@ -2,6 +2,7 @@
 
 #include "platform/ChildProcess.h"
 
+#include "platform/ChildOutput.h"
 #include "util/Failure.h"
 
 #include <cerrno>
@@ -25,11 +26,6 @@ extern char** environ;
 namespace vistrelle::platform {
 
 namespace {
-
-constexpr std::size_t kErrorTail = 4096;
-// A line longer than this is handed on in pieces: a child cannot make this process hold
-// without bound what it writes.
-constexpr std::size_t kLongestLine = 64 * 1024;
 
 struct Pipe {
     int read = -1;
@@ -90,24 +86,6 @@ void CloseIfOpen(int& fd) {
     const int error = errno;
     [[maybe_unused]] const ssize_t told = ::write(report, &error, sizeof error);
     ::_exit(127);
-}
-
-// Hands the complete lines in `buffer` to `onLine`, keeping the unfinished rest.
-void HandLines(std::string& buffer, const std::function<void(std::string_view)>& onLine, bool all) {
-    std::size_t from = 0;
-    for (auto end = buffer.find('\n'); end != std::string::npos; end = buffer.find('\n', from)) {
-        if (onLine) {
-            onLine(std::string_view(buffer).substr(from, end - from));
-        }
-        from = end + 1;
-    }
-    buffer.erase(0, from);
-    if ((all || buffer.size() > kLongestLine) && !buffer.empty()) {
-        if (onLine) {
-            onLine(buffer);
-        }
-        buffer.clear();
-    }
 }
 
 bool Reap(pid_t pid, ChildOutcome& outcome, bool wait) {
@@ -242,10 +220,8 @@ ChildOutcome RunChild(const std::string& path, const std::vector<std::string>& a
                 lines.append(chunk, static_cast<std::size_t>(got));
                 HandLines(lines, onLine, false);
             } else {
-                outcome.errors.append(chunk, static_cast<std::size_t>(got));
-                if (outcome.errors.size() > 2 * kErrorTail) {
-                    outcome.errors.erase(0, outcome.errors.size() - kErrorTail);
-                }
+                KeepErrorTail(outcome.errors,
+                              std::string_view(chunk, static_cast<std::size_t>(got)));
             }
         }
     }
@@ -265,9 +241,7 @@ ChildOutcome RunChild(const std::string& path, const std::vector<std::string>& a
     if (outcome.stopped) {
         EndChild(pid, outcome);
     }
-    if (outcome.errors.size() > kErrorTail) {
-        outcome.errors.erase(0, outcome.errors.size() - kErrorTail);
-    }
+    KeepErrorTail(outcome.errors, {}, true);
     return outcome;
 }
 
