@@ -21,27 +21,34 @@ namespace {
 // `arguments` without the program's name, as UTF-8.
 int CliMain(const std::vector<std::string>& arguments) {
     using namespace vistrelle;
+    // First of all: a Ctrl+C that comes while the program starts must stop it as one that
+    // comes later does, not end it halfway through anything.
+    platform::CatchStopSignals();
     const int outError = platform::PrepareStandardStreams();
     const std::string source = SpecialFolderPath(kFolderPictures);
     const std::string output =
         JoinPath(SpecialFolderPath(kFolderDesktop), starting::outputFolderName);
 
     const ParseResult parsed = ParseCliOptions(arguments, source, output);
+    // What the program did ends as asked: a stop that came meanwhile is its status.
+    const auto ended = [](int status) {
+        const int signal = platform::StopSignal();
+        return signal != 0 ? 128 + signal : status;
+    };
     // Each message is written whole, in one piece, so that a console shows it as it is.
     if (!parsed.options) {
         platform::WriteText(stderr,
                             "vistrelle-cli: " + parsed.error + "\n\n" + CliUsage(source, output));
-        return 2;
+        return ended(2);
     }
     if (parsed.options->help) {
         platform::WriteText(stdout, CliUsage(source, output));
-        return 0;
+        return ended(0);
     }
     if (parsed.options->version) {
         platform::WriteText(stdout, std::string("vistrelle-cli ") + kVersion + "\n");
-        return 0;
+        return ended(0);
     }
-    platform::CatchStopSignals();
     // Large output buffer: a run over 100,000 files prints over 100,000 lines.
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);

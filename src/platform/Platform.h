@@ -178,7 +178,9 @@ int PrepareStandardStreams();
 // For a command-line program: from now on an interrupt (Ctrl+C, SIGINT) or a request to end
 // (SIGTERM; on Windows the console's Ctrl+C, Ctrl+Break and closing) does not end the process
 // at once. It is kept for StopSignal, so that the program stops where a page ends, as a run
-// does when its window closes.
+// does when its window closes. Called first thing, before the program writes anything; on
+// POSIX the two signals are let through even when the starting process held them back, and
+// one that came meanwhile is kept then.
 void CatchStopSignals();
 
 // The signal that asked the program to stop (SIGINT, 2, or SIGTERM, 15); 0 while none has.

@@ -153,6 +153,43 @@ TEST(CliDiskTest, CtrlCAndSigtermStopAtAPageAndTheChainEnds) {
     }
 }
 
+TEST(CliDiskTest, AStopAskedForAsTheProgramStartsEndsItBeforeAnyPage) {
+    // The signal comes before the program can have set anything up: the process that starts
+    // it holds the signal back, and it waits until the program lets it through.
+    TempDir dir;
+    dir.Write("src/a.jpg");
+    dir.Write("out/show0.html", "an earlier slideshow's");
+    const struct {
+        int signal;
+        int status;
+    } cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signal);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            sigset_t held;
+            sigemptyset(&held);
+            sigaddset(&held, c.signal);
+            ::sigprocmask(SIG_BLOCK, &held, nullptr);
+            ::raise(c.signal);
+            ::freopen("/dev/null", "w", stdout);
+            ::freopen((dir / "err.txt").c_str(), "w", stderr);
+            ::execl(VISTRELLE_CLI_PATH, VISTRELLE_CLI_PATH, "--source", (dir / "src").c_str(),
+                    "--output", (dir / "out").c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << ReadFile(dir / "err.txt");
+        EXPECT_TRUE(Contains(ReadFile(dir / "err.txt"), "before its first slide"))
+            << ReadFile(dir / "err.txt");
+        EXPECT_EQ(test::ListFolder(dir / "out"), std::vector<std::string>{"show0.html"});
+        EXPECT_EQ(ReadFile(dir / "out/show0.html"), "an earlier slideshow's");
+    }
+}
+
 TEST(CliDiskTest, ATerminalSeesEscapesAndAPipeTheExactBytes) {
     TempDir dir;
     const std::string name = "evil\x1b[2J\rname.jpg";

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <pthread.h>
 
 namespace vistrelle::platform {
 
@@ -27,9 +28,15 @@ void CatchStopSignals() {
     // Calls under way go on: the run looks at the signal where a page ends, or between two
     // chunks of a copy.
     action.sa_flags = SA_RESTART;
+    sigset_t stops;
+    sigemptyset(&stops);
     for (const int number : {SIGINT, SIGTERM}) {
         ::sigaction(number, &action, nullptr);
+        sigaddset(&stops, number);
     }
+    // A stop that came while the starting process held them back (its parent's mask is
+    // inherited) is taken now, and later ones as they come.
+    ::pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
 }
 
 int StopSignal() {
