@@ -1,6 +1,7 @@
 #include "convert/CopyNames.h"
 
 #include "util/AsciiCase.h"
+#include "util/Utf8.h"
 
 namespace vistrelle {
 
@@ -25,11 +26,16 @@ std::string CopyNames::Folded(std::string_view name) {
 
 std::string CopyNames::Takeable(std::string_view name) {
     std::string takeable(name);
-    for (char& c : takeable) {
-        if (static_cast<unsigned char>(c) < 0x20 ||
+    for (std::size_t k = 0; k < takeable.size();) {
+        char& c = takeable[k];
+        // These disks keep names in UTF-16: a byte that starts no character (a name written
+        // in Latin-1, say) has none to stand for.
+        const std::size_t length = DecodeUtf8(std::string_view(takeable).substr(k)).length;
+        if (length == 0 || static_cast<unsigned char>(c) < 0x20 ||
             std::string_view("\"*:<>?\\|").find(c) != std::string_view::npos) {
             c = '_';
         }
+        k += length == 0 ? 1 : length;
     }
     for (auto end = takeable.rbegin(); end != takeable.rend() && (*end == '.' || *end == ' ');
          ++end) {

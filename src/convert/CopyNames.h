@@ -23,7 +23,8 @@ public:
     static std::string Folded(std::string_view name);
 
     // `name` as every disk takes it: the characters that FAT, exFAT or NTFS (as Windows
-    // writes it) refuse, and a dot or space at the end, become "_".
+    // writes it) refuse, each byte that is no part of a UTF-8 character, and a dot or space at
+    // the end, become "_".
     static std::string Takeable(std::string_view name);
 
 private:

@@ -110,12 +110,13 @@ std::string OrdinaryPath(const std::string& path);
 
 // Holds `folder` for one run of this program, so that no two runs write into it at once,
 // whatever spelling of the folder each was given, and then removes what runs that died there
-// left behind: files with the name pattern this layer gives its temporary files (and only
-// those; none can belong to a live run, since a live run holds the folder), and of those only
-// the ones whose loss loses no data that no other file holds. The hold ends with the object, and
-// with the process however it ends. The folder must exist. Throws Failure: EBUSY, with a
-// description that says so, while another run holds the folder; the system's error when the folder
-// cannot be opened.
+// left behind: the files with the name pattern this layer gives its temporary files, and only
+// those. None can belong to a live run, since a live run holds the folder, and none is the
+// last holder of any data, since a copy never replaces its own source (CopyFileReplacing).
+// Where the file system keeps no locks, nothing is removed. The hold ends with the object,
+// and with the process however it ends. The folder must exist. Throws Failure: EBUSY, with a
+// description that says so, while another run holds the folder; the system's error when the
+// folder cannot be opened.
 class FolderClaim {
 public:
     explicit FolderClaim(const std::string& folder);
@@ -123,8 +124,18 @@ public:
     FolderClaim(const FolderClaim&) = delete;
     FolderClaim& operator=(const FolderClaim&) = delete;
 
+    enum class Removal { Removed, NotThere, Refused };
+    // Removes the file `name` from the held folder: a name in it, or a path below it with "/"
+    // between its parts, of which no folder on the way may be a link (a link named last is
+    // removed itself, never what it leads to), so that no name reaches outside the folder. A
+    // folder is never removed.
+    Removal RemoveFile(std::string_view name) const;
+
 private:
     std::intptr_t handle_ = -1; // the system's own handle of the hold
+#ifdef _WIN32
+    std::string folder_;
+#endif
 };
 
 // Writes `parts` one after the other to `path`. The text goes to a temporary file in the same
@@ -158,7 +169,10 @@ using CopyProgress = std::function<bool(std::uint64_t done, std::uint64_t total)
 // Returns true when copied, false when `progress` returned false: then nothing of the copy is
 // left under any name and an earlier file at `target` is untouched.
 // A source that is not a regular file (a folder, a FIFO, a device, a socket) is never waited
-// on: it fails with a description that says what it is. Throws Failure.
+// on: it fails with a description that says what it is. A target that may be the source
+// itself (MaybeSameFile; on a disk that numbers files by spelling, the source reached through
+// another spelling) is never replaced: that fails, EINVAL, and both stay as they are.
+// Throws Failure.
 bool CopyFileReplacing(const std::string& source, const std::string& target,
                        const CopyProgress& progress = {});
 

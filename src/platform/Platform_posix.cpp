@@ -95,11 +95,9 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
                         static_cast<std::uint64_t>(info.st_ino)};
 }
 
-std::optional<FileLook> LookOf(const std::string& path) {
-    struct stat info {};
-    if (posix::StatAnyLength(path, info) != 0) {
-        return std::nullopt;
-    }
+namespace {
+
+FileLook LookFrom(const struct stat& info) {
     const auto nanoseconds = [](const timespec& time) {
         return static_cast<std::int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
     };
@@ -108,6 +106,16 @@ std::optional<FileLook> LookOf(const std::string& path) {
         static_cast<std::uint64_t>(info.st_size),
         nanoseconds(info.st_mtim),
         nanoseconds(info.st_ctim)};
+}
+
+} // namespace
+
+std::optional<FileLook> LookOf(const std::string& path) {
+    struct stat info {};
+    if (posix::StatAnyLength(path, info) != 0) {
+        return std::nullopt;
+    }
+    return LookFrom(info);
 }
 
 bool SameFolder(const std::string& a, const std::string& b) {
@@ -334,6 +342,10 @@ bool CopyFileReplacing(const std::string& source, const std::string& target,
     if (!S_ISREG(info.st_mode)) {
         throw Failure(EINVAL, std::string("Not a regular file but ") + KindOf(info.st_mode),
                       source);
+    }
+    // The copy would take the place of what it copies, the only holder of its data.
+    if (const auto there = LookOf(target); there && MaybeSameFile(LookFrom(info), *there)) {
+        throw Failure(EINVAL, "The copy would take the place of the file it copies", target);
     }
     const auto size = static_cast<std::uint64_t>(info.st_size);
     return WriteReplacing(

@@ -311,6 +311,12 @@ bool CopyFileReplacing(const std::string& source, const std::string& target,
     if (!info) {
         throw LastFailure(source);
     }
+    // The copy would take the place of what it copies, the only holder of its data.
+    if (const auto there = LookOf(target), mine = LookOf(source);
+        there && mine && MaybeSameFile(*mine, *there)) {
+        throw Failure(ERROR_INVALID_PARAMETER,
+                      "The copy would take the place of the file it copies", target);
+    }
     const std::uint64_t size = (std::uint64_t{info->nFileSizeHigh} << 32) | info->nFileSizeLow;
     const bool sparse = (info->dwFileAttributes & FILE_ATTRIBUTE_SPARSE_FILE) != 0;
     TemporaryFile copy(to, target);

@@ -52,6 +52,11 @@ TEST(CopyNamesTest, TakeableTable) {
         {"ends in a dot.", "ends in a dot_"},
         {"ends in spaces  ", "ends in spaces__"},
         {"\xC3\xA9t\xC3\xA9.jpg", "\xC3\xA9t\xC3\xA9.jpg"},
+        // Bytes that are no UTF-8: Latin-1, a sequence cut short, an overlong form.
+        {"M\xFCnchen.jpg", "M_nchen.jpg"},
+        {"cut\xC3.jpg", "cut_.jpg"},
+        {"\xC0\xAFslash.jpg", "__slash.jpg"},
+        {"\xE6\x9D\xB1\xE4\xBA\xAC.jpg", "\xE6\x9D\xB1\xE4\xBA\xAC.jpg"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CopyNames::Takeable(c.name), c.takeable) << c.name;

@@ -3,6 +3,7 @@
 #include "support/TempDir.h"
 #include "util/Failure.h"
 
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -188,6 +189,28 @@ TEST(CopyFileTest, AnAbandonedCopyLeavesNothingAndTheOlderFileWhole) {
             EXPECT_EQ(ReadFile(dir / "out/clip.mpg"), "older");
         }
     }
+}
+
+TEST(CopyFileTest, ACopyNeverTakesThePlaceOfItsOwnSource) {
+    // Its temporary file would then hold the only copy of the picture, and a run killed before
+    // the rename would leave it only there.
+    TempDir dir;
+    const std::string source = dir.Write("pics/a.jpg", "the only photo");
+    std::error_code linked;
+    std::filesystem::create_hard_link(source, dir / "pics/b.jpg", linked);
+    for (const std::string& target : {source, dir / "pics/./a.jpg", dir / "pics/b.jpg"}) {
+        if (linked && target.ends_with("b.jpg")) {
+            continue; // no hard links here
+        }
+        try {
+            platform::CopyFileReplacing(source, target);
+            ADD_FAILURE() << target << " was replaced by its own copy";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.subject(), target);
+        }
+        EXPECT_EQ(ReadFile(source), "the only photo") << target;
+    }
+    EXPECT_EQ(test::ListFolder(dir / "pics").size(), linked ? 1u : 2u);
 }
 
 #ifdef _WIN32

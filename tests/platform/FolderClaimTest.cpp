@@ -110,21 +110,18 @@ TEST(FolderClaimTest, LeftoversOfKilledRunsGoAndNothingElse) {
     EXPECT_EQ(test::ListFolder(run.out()), expected);
 }
 
-#ifdef _WIN32
-POSIX_ONLY_TEST(FolderClaimTest, ALeftoverThatAloneHoldsSomeDataStays,
-                "the copy over its own source that leaves such a file happens on FUSE disks")
-#else
-TEST(FolderClaimTest, ALeftoverThatAloneHoldsSomeDataStays) {
-    // A copy whose rename over its own source went wrong half-way holds the only photo.
+TEST(FolderClaimTest, ALeftoverWhoseBytesNoOtherFileHoldsGoesToo) {
+    // What a copy killed half-way leaves: the start of a picture, unlike any file there. No
+    // run is alive to finish it (the next run holds the folder), and a copy never replaces
+    // its own source, so its picture is still where it was copied from.
     RunFixture run;
     run.dir.Write("src/a.jpg");
     run.dir.Write("out/b.jpg", "another photo of the same size");
-    const std::string leftover = ".vistrelle-0000abcd-00000001.tmp";
-    run.dir.Write("out/" + leftover, "the only copy of the photo!!!!");
+    run.dir.Write("out/.vistrelle-0000abcd-00000001.tmp", "the start of a long video!!!!!");
     run.Run();
-    EXPECT_EQ(test::ReadFile(run.out(leftover)), "the only copy of the photo!!!!");
+    EXPECT_EQ(test::ListFolder(run.out()),
+              (std::vector<std::string>{"b.jpg", "show0.html", "show1.html"}));
 }
-#endif
 
 class CaseBlindClaimTest : public testing::TestWithParam<test::ScratchFileSystem::Kind> {};
 

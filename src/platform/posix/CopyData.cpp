@@ -59,9 +59,14 @@ public:
             position = std::max(end, static_cast<std::uint64_t>(data) + 1);
         }
         // A source that ends in a hole or in space set aside has no data there to copy: the
-        // copy gets its length all the same.
+        // copy gets its length all the same, as a hole where the file system keeps holes.
+        // Some refuse to grow a file that way (fusefat: EPERM); there the zeros are written.
         if (size_ != written_ && ::ftruncate(to_, static_cast<off_t>(size_)) != 0) {
-            throw Failure::FromErrno(errno, target_);
+            const int error = errno;
+            if (error != EPERM && error != EINVAL && error != EOPNOTSUPP && error != ENOSYS) {
+                throw Failure::FromErrno(error, target_);
+            }
+            return WriteZeros();
         }
         return true;
     }
@@ -119,6 +124,27 @@ private:
         kernel_ = false;
         return ReadChunk(at, end - at);
 #endif
+    }
+
+    // Writes zeros from the end of the data to the end of the copy; false when asked to stop.
+    bool WriteZeros() {
+        buffer_.reset(new char[kReadChunk]());
+        while (written_ < size_) {
+            const auto length =
+                static_cast<std::size_t>(std::min<std::uint64_t>(size_ - written_, kReadChunk));
+            const ssize_t put = ::pwrite(to_, buffer_.get(), length, static_cast<off_t>(written_));
+            if (put < 0 && errno == EINTR) {
+                continue;
+            }
+            if (put <= 0) {
+                throw Failure::FromErrno(put < 0 ? errno : EIO, target_);
+            }
+            written_ += static_cast<std::uint64_t>(put);
+            if (progress_ && !progress_(size_, size_)) {
+                return false;
+            }
+        }
+        return true;
     }
 
     // Reads at most `limit` bytes at `at` and writes them at the same offset; 0 at the end.

@@ -1,7 +1,7 @@
 #include "Leftovers.h"
 
+#include "platform/Platform.h"
 #include "platform/TemporaryNames.h"
-#include "util/AsciiCase.h"
 
 #include <array>
 #include <cerrno>
@@ -15,86 +15,7 @@
 
 namespace vistrelle::platform::posix {
 
-namespace {
-
-struct Entry {
-    std::string name;
-    off_t size = 0;
-};
-
-// Reads up to `size` bytes; fewer only at the end of the file or on an error.
-ssize_t ReadSome(int fd, char* data, std::size_t size) {
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t part = ::read(fd, data + got, size - got);
-        if (part < 0 && errno == EINTR) {
-            continue;
-        }
-        if (part <= 0) {
-            return part < 0 ? -1 : static_cast<ssize_t>(got);
-        }
-        got += static_cast<std::size_t>(part);
-    }
-    return static_cast<ssize_t>(got);
-}
-
-// Whether the two files hold the same bytes.
-bool SameBytes(int folder, const std::string& a, const std::string& b) {
-    const int first = ::openat(folder, a.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    const int second = ::openat(folder, b.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    bool same = first >= 0 && second >= 0;
-    std::array<char, 65536> left{};
-    std::array<char, 65536> right{};
-    while (same) {
-        const ssize_t l = ReadSome(first, left.data(), left.size());
-        const ssize_t r = ReadSome(second, right.data(), right.size());
-        same = l >= 0 && l == r &&
-               std::string_view(left.data(), static_cast<std::size_t>(l)) ==
-                   std::string_view(right.data(), static_cast<std::size_t>(r));
-        if (l <= 0) {
-            break;
-        }
-    }
-    for (const int fd : {first, second}) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-    return same;
-}
-
-// Whether the file starts as a page does (both page formats start with their html element)
-// or as the show's script does, which a run writes again.
-bool HoldsRunText(int folder, const std::string& name) {
-    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    std::array<char, 16> start{};
-    const ssize_t got = ReadSome(fd, start.data(), start.size());
-    ::close(fd);
-    if (got <= 0) {
-        return false;
-    }
-    const std::string head =
-        FoldedAscii(std::string_view(start.data(), static_cast<std::size_t>(got)));
-    return head.starts_with("<html") || head.starts_with("<!doctype html") ||
-           head.starts_with("(function () {");
-}
-
-bool Expendable(int folder, const Entry& leftover, const std::vector<Entry>& files) {
-    if (leftover.size == 0 || HoldsRunText(folder, leftover.name)) {
-        return true;
-    }
-    for (const auto& file : files) {
-        if (file.size == leftover.size && SameBytes(folder, leftover.name, file.name)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
+namespace {} // namespace
 
 void RemoveLeftovers(int folder) {
     const int listing = ::dup(folder);
@@ -106,40 +27,53 @@ void RemoveLeftovers(int folder) {
         return; // nothing can be removed that cannot be listed
     }
     ::rewinddir(entries);
-    std::vector<Entry> leftovers;
-    std::vector<std::string> others;
+    std::vector<std::string> leftovers;
     while (const dirent* entry = ::readdir(entries)) {
         if (IsTemporaryName(entry->d_name)) {
-            leftovers.push_back({entry->d_name, 0});
-        } else {
-            others.emplace_back(entry->d_name);
+            leftovers.emplace_back(entry->d_name);
         }
     }
     ::closedir(entries);
-    if (leftovers.empty()) {
-        return;
-    }
-    std::vector<Entry> files;
-    const auto sizeOf = [&](const std::string& name, off_t& size) {
+    for (const auto& name : leftovers) {
         struct stat info {};
-        if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(info.st_mode)) {
-            return false;
-        }
-        size = info.st_size;
-        return true;
-    };
-    for (const auto& name : others) {
-        Entry file{name, 0};
-        if (sizeOf(name, file.size)) {
-            files.push_back(std::move(file));
-        }
-    }
-    for (auto& leftover : leftovers) {
-        if (sizeOf(leftover.name, leftover.size) && Expendable(folder, leftover, files)) {
-            ::unlinkat(folder, leftover.name.c_str(), 0);
+        if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode)) {
+            ::unlinkat(folder, name.c_str(), 0);
         }
     }
 }
 
 } // namespace vistrelle::platform::posix
+
+namespace vistrelle::platform {
+
+FolderClaim::Removal FolderClaim::RemoveFile(std::string_view name) const {
+    if (handle_ < 0 || name.empty()) {
+        return Removal::Refused;
+    }
+    // Each folder on the way is opened without following a link, so that no name leads the
+    // removal out of the held folder.
+    int at = static_cast<int>(handle_);
+    int result = 0;
+    for (auto slash = name.find('/'); slash != std::string_view::npos; slash = name.find('/')) {
+        const std::string part(name.substr(0, slash));
+        const int below =
+            ::openat(at, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (at != handle_) {
+            ::close(at);
+        }
+        if (below < 0) {
+            return errno == ENOENT ? Removal::NotThere : Removal::Refused;
+        }
+        at = below;
+        name.remove_prefix(slash + 1);
+    }
+    result = ::unlinkat(at, std::string(name).c_str(), 0);
+    const int error = errno;
+    if (at != handle_) {
+        ::close(at);
+    }
+    return result == 0 ? Removal::Removed : error == ENOENT ? Removal::NotThere : Removal::Refused;
+}
+
+} // namespace vistrelle::platform

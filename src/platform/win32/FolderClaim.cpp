@@ -64,7 +64,40 @@ FolderClaim::FolderClaim(const std::string& folder) {
         throw win32::SystemFailure(error, folder);
     }
     handle_ = reinterpret_cast<std::intptr_t>(file);
+    folder_ = folder;
     RemoveLeftovers(system);
+}
+
+FolderClaim::Removal FolderClaim::RemoveFile(std::string_view name) const {
+    if (name.empty()) {
+        return Removal::Refused;
+    }
+    const auto failed = [] {
+        const DWORD error = ::GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Removal::NotThere
+                                                                              : Removal::Refused;
+    };
+    std::string path = folder_;
+    for (auto slash = name.find('/');; slash = name.find('/')) {
+        if (path.back() != '\\') {
+            path += '\\';
+        }
+        path += name.substr(0, slash);
+        if (slash == std::string_view::npos) {
+            break;
+        }
+        // No folder on the way may lead elsewhere (a junction or a link).
+        const DWORD attributes = ::GetFileAttributesW(win32::SystemPath(path).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            return failed();
+        }
+        if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+            (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            return Removal::Refused;
+        }
+        name.remove_prefix(slash + 1);
+    }
+    return ::DeleteFileW(win32::SystemPath(path).c_str()) ? Removal::Removed : failed();
 }
 
 FolderClaim::~FolderClaim() {
