@@ -167,7 +167,7 @@ foreach(line "Found 3 files." "Adding last slide..." "DONE!")
 endforeach()
 file(GLOB pages RELATIVE ${show} ${show}/*)
 list(SORT pages)
-if(NOT pages STREQUAL "show0.html;show1.html;show2.html;show3.html;slides0.js;slideshow.js")
+if(NOT pages STREQUAL ".vistrelle-files;show0.html;show1.html;show2.html;show3.html;slides0.js;slideshow.js")
     message(FATAL_ERROR "pages written: ${pages}")
 endif()
 # Pattern order puts jpg before png before mpg; each slide names its own media file.

@@ -2,6 +2,7 @@
 
 #include "platform/ReadOnlyFile.h"
 #include "util/Failure.h"
+#include "util/LineEscape.h"
 
 #include <algorithm>
 #include <charconv>
@@ -22,50 +23,10 @@ constexpr std::size_t kLongestLine = 4096;
 
 constexpr char kKinds[] = {'a', 'p', 'c'};
 
-// Names are outside input: a tab, a line end or any other control character in one must not
-// end its field or line, so those and "%" are written as "%" and two hex digits.
-void AppendEscaped(std::string& line, std::string_view name) {
-    constexpr char kHex[] = "0123456789abcdef";
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f || c == '%') {
-            line += '%';
-            line += kHex[byte >> 4];
-            line += kHex[byte & 15];
-        } else {
-            line += c;
-        }
-    }
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 // A file name of the web-ready folder itself: one component, never "." or "..".
 bool Unescape(std::string_view text, std::string& name, bool mayBeEmpty) {
-    name.clear();
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        if (text[k] != '%') {
-            name += text[k];
-            continue;
-        }
-        if (k + 2 >= text.size()) {
-            return false;
-        }
-        const int high = HexDigit(text[k + 1]);
-        const int low = HexDigit(text[k + 2]);
-        if (high < 0 || low < 0) {
-            return false;
-        }
-        name += static_cast<char>(high * 16 + low);
-        k += 2;
+    if (!LineUnescaped(text, name)) {
+        return false;
     }
     if (name.empty()) {
         return mayBeEmpty;
@@ -111,9 +72,9 @@ std::string WebReadyRecord::LineOf(const WebReadyEntry& entry) {
     line += std::to_string(entry.maxSize) + '\t' + std::to_string(entry.longEdge) + '\t' +
             std::to_string(entry.madeSize) + '\t' +
             std::to_string(static_cast<std::uint64_t>(entry.madeModified)) + '\t';
-    AppendEscaped(line, entry.name);
+    AppendLineEscaped(line, entry.name);
     line += '\t';
-    AppendEscaped(line, entry.poster);
+    AppendLineEscaped(line, entry.poster);
     return line;
 }
 

@@ -11,16 +11,19 @@
 #include "slideshow/MediaAddress.h"
 #include "slideshow/MediaCopier.h"
 #include "slideshow/OverviewChain.h"
+#include "slideshow/OverviewPage.h"
 #include "slideshow/PageText.h"
 #include "slideshow/PageWriter.h"
 #include "slideshow/RunSteps.h"
 #include "slideshow/ShowScript.h"
 #include "slideshow/TodayPage.h"
+#include "util/AsciiCase.h"
 #include "util/Failure.h"
 #include "util/FieldText.h"
 #include "util/MaxSize.h"
 #include "util/PathText.h"
 
+#include <chrono>
 #include <optional>
 #include <utility>
 
@@ -59,6 +62,19 @@ std::string PagePath(const std::string& outputFolder, std::size_t number, std::i
                     "show" + FileTools::PadNumber(std::to_string(number), width) + ".html");
 }
 
+// The name of `path` in the output folder, "/" between its parts; empty when it is not in it.
+std::string NameInFolder(const std::string& folder, std::string_view path) {
+    const std::string prefix = folder + kSeparator;
+    if (!path.starts_with(prefix)) {
+        return {};
+    }
+    std::string name(path.substr(prefix.size()));
+    for (char& c : name) {
+        c = c == kSeparator ? '/' : c;
+    }
+    return name;
+}
+
 } // namespace
 
 RunResult RunSteps::Run() {
@@ -72,14 +88,25 @@ RunResult RunSteps::Run() {
     if (!yield_.Yield(YieldPoint::BeforeFirstSlide)) {
         return Stop();
     }
-    WriteShowScript();
     copier_.emplace(outputFolder_, colMedia_, files_, &log_);
-    for (std::size_t i = 1; i <= n_; ++i) {
-        if (!MakeSlide(i)) {
-            return Stop();
+    try {
+        for (std::size_t i = 1; i <= n_; ++i) {
+            if (!MakeSlide(i)) {
+                return Stop();
+            }
         }
+        return Finish();
+    } catch (...) {
+        // The failure is still told, and the run still fails; what it wrote is a show that
+        // ends all the same.
+        if (!closed_ && slidesWritten_ > 0) {
+            try {
+                CloseEarly();
+            } catch (...) {
+            }
+        }
+        throw;
     }
-    return Finish();
 }
 
 void RunSteps::ReadFolders() {
@@ -100,6 +127,10 @@ void RunSteps::ClaimOutputFolder() {
     AtStep(RunStep::CreatingOutputFolder, [&] { files_.CreateFolder(outputFolder_); });
     AtStep(RunStep::CreatingOutputFolder, [&] { claim_.emplace(outputFolder_); });
     waitingPages_.emplace();
+    fileList_.emplace(outputFolder_, *claim_, log_);
+    began_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                 std::chrono::system_clock::now().time_since_epoch())
+                 .count();
 }
 
 void RunSteps::FindMedia() {
@@ -185,13 +216,42 @@ void RunSteps::StartWebReady() {
     });
 }
 
+void RunSteps::StartWriting() {
+    if (writing_) {
+        return;
+    }
+    writing_ = true;
+    BeginFileList();
+    WriteShowScript();
+}
+
+void RunSteps::BeginFileList() {
+    ShowFiles planned;
+    planned.AddPages(width_, 0, n_);
+    if (today_) {
+        planned.AddName(std::string(kShowScriptName));
+        for (std::size_t piece = 0; piece <= n_ / kShowListPiece; ++piece) {
+            planned.AddName(ShowListPieceName(piece));
+        }
+    }
+    if (overview_) {
+        for (std::size_t k = 0; k < overview_->pages(); ++k) {
+            planned.AddName(OverviewPageName(k, overview_->pages()));
+        }
+    }
+    AtStep(RunStep::WritingPage, [&] { fileList_->Begin(planned, began_); });
+}
+
 void RunSteps::WriteShowScript() {
     if (today_) {
         AtStep(RunStep::WritingPage,
                [&] { WritePage(JoinPath(outputFolder_, kShowScriptName), ShowScriptText()); });
+        scriptWritten_ = true;
         // The show's list beside the pages, for the player that keeps one document.
         list_.emplace(n_, [this](const std::string& name, std::string_view text) {
-            AtStep(RunStep::WritingPage, [&] { WritePage(JoinPath(outputFolder_, name), text); });
+            const std::string path = JoinPath(outputFolder_, name);
+            AtStep(RunStep::WritingPage, [&] { WritePage(path, text); });
+            NoteWritten(path);
         });
     }
 }
@@ -255,6 +315,9 @@ std::optional<PreparedMedia> RunSteps::Prepare(std::size_t i, RunProgress& progr
             return std::nullopt;
         }
         if (made->ready) {
+            for (const std::string* file : {&made->path, &made->poster, &made->thumbnail}) {
+                NoteWritten(*file);
+            }
             // A clip's poster stands for it where the pass made no thumbnail.
             std::string picture =
                 made->thumbnail.empty() ? std::move(made->poster) : std::move(made->thumbnail);
@@ -301,6 +364,7 @@ void RunSteps::WriteSlidePage(std::size_t i, const std::string& pagePath,
                       closingPage_,
                       nextMedia};
     SlideLook look;
+    StartWriting();
     AtStep(RunStep::WritingPage,
            [&] { WritePage(pagePath, SlidePageText(slide, settings_, format_, &look)); });
     if (list_) {
@@ -327,29 +391,30 @@ void RunSteps::AddToOverview(const std::string& pagePath, const PreparedMedia& m
 
 void RunSteps::FinishOverview() {
     // The overview's last page comes before the closing page, which leads back to it.
-    if (overview_) {
+    if (overview_ && !overviewFinished_) {
+        overviewFinished_ = true;
         AtStep(RunStep::WritingPage, [&] { overview_->Finish(); });
     }
 }
 
 void RunSteps::FinishList() {
     // Its last piece says where the show ends.
-    if (list_) {
+    if (list_ && !listFinished_) {
+        listFinished_ = true;
         list_->Finish();
     }
 }
 
-void RunSteps::WriteClosingPage(std::size_t page) {
-    // The closing page as page `page`, after `page` slides. Classic pages stay as they were,
-    // the closing page included.
+void RunSteps::WriteClosingPage(std::size_t page, std::size_t slides) {
+    // Classic pages stay as they were, the closing page included.
     std::string text;
     if (!today_) {
         text = ClosingPageText();
     } else {
         const std::string own = Number(page);
-        const std::string previous = page == 0 ? std::string() : Number(page - 1);
+        const std::string previous = slides == 0 ? std::string() : Number(slides - 1);
         ClosingPage closing{own, firstPage_, previous, {}};
-        if (page > 0) {
+        if (slides > 0) {
             closing.links.push_back(StartAgainLink(firstPage_));
         }
         if (overview_) {
@@ -357,7 +422,69 @@ void RunSteps::WriteClosingPage(std::size_t page) {
         }
         text = TodayClosingPageText(closing);
     }
+    StartWriting();
     AtStep(RunStep::WritingPage, [&] { WritePage(PagePath(outputFolder_, page, width_), text); });
+    closingPages_.push_back(page);
+}
+
+void RunSteps::CloseEarly() {
+    closed_ = true;
+    FinishOverview();
+    FinishList();
+    WriteClosingPage(slidesWritten_, slidesWritten_);
+    // Every page of today's format names the closing page of the whole run as its last; it
+    // ends this shorter show as well.
+    if (today_ && slidesWritten_ < n_) {
+        WriteClosingPage(n_, slidesWritten_);
+    }
+    EndFileList(false);
+}
+
+void RunSteps::EndFileList(bool complete) {
+    if (listEnded_) {
+        return;
+    }
+    listEnded_ = true;
+    ShowFiles written;
+    if (slidesWritten_ > 0) {
+        written.AddPages(width_, 0, slidesWritten_ - 1);
+    }
+    for (const std::size_t page : closingPages_) {
+        written.AddPages(width_, page, page);
+    }
+    if (scriptWritten_) {
+        written.AddName(std::string(kShowScriptName));
+    }
+    if (overview_) {
+        for (std::size_t k = 0; k < overview_->written(); ++k) {
+            written.AddName(OverviewPageName(k, overview_->pages()));
+        }
+    }
+    for (const auto& file : writtenFiles_.names()) {
+        written.AddName(file.name);
+    }
+    AtStep(RunStep::WritingPage, [&] {
+        fileList_->End(written, complete,
+                       [&](std::string_view name) { return IsMediaOfRun(name); });
+    });
+}
+
+void RunSteps::NoteWritten(const std::string& path) {
+    if (std::string name = NameInFolder(outputFolder_, path); !name.empty()) {
+        writtenFiles_.AddName(std::move(name));
+    }
+}
+
+bool RunSteps::IsMediaOfRun(std::string_view name) {
+    if (!mediaInFolder_) {
+        mediaInFolder_.emplace();
+        for (const auto& path : colMedia_) {
+            if (std::string inFolder = NameInFolder(outputFolder_, path); !inFolder.empty()) {
+                mediaInFolder_->insert(FoldedAscii(inFolder));
+            }
+        }
+    }
+    return mediaInFolder_->contains(FoldedAscii(name));
 }
 
 RunResult RunSteps::Stop() {
@@ -371,9 +498,7 @@ RunResult RunSteps::Stop() {
     // Not flushed beyond the pages still waiting to replace earlier ones: a stop is asked for
     // by someone leaving (a closing window), who is not kept waiting on the disk; only "DONE!"
     // promises that all is on it.
-    FinishOverview();
-    FinishList();
-    WriteClosingPage(slidesWritten_);
+    CloseEarly();
     AtStep(RunStep::WritingPage, [] { platform::FinishReplacing(); });
     return result_;
 }
@@ -382,10 +507,12 @@ RunResult RunSteps::Finish() {
     FinishOverview();
     FinishList();
     log_.Insert("Adding last slide...");
-    WriteClosingPage(n_);
+    WriteClosingPage(n_, n_);
+    closed_ = true;
     if (webReady_) {
         webReady_->Finish();
     }
+    EndFileList(true);
     // "DONE!" means on disk.
     AtStep(RunStep::FlushingToDisk, [&] { platform::FlushFileSystem(outputFolder_); });
     yield_.Yield(YieldPoint::AfterClosingPage);

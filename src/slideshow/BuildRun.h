@@ -23,8 +23,10 @@ struct RunResult {
 
 // Everything "Create slideshow" does between disabling and enabling the button: make the
 // output folder, find the media, shuffle, copy, write every slide page and the closing page,
-// logging each step. Settings are read at the moment each is needed. Failures are thrown as
-// Failure and stop the run where they happen; what was written stays.
+// logging each step, and replacing whatever the earlier show in the folder listed that it
+// does not write again (ShowFileList.h). Settings are read at the moment each is needed. Failures
+// are thrown as Failure and stop the run where they happen; what was written stays, and a
+// show that has a slide still ends at a closing page.
 class BuildRun {
 public:
     BuildRun(SettingsReader& settings, Log& log, YieldHook& yield, FileTools& files,

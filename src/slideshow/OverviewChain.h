@@ -27,6 +27,10 @@ public:
     // Throws Failure.
     void Finish();
 
+    // How many pages the chain has, and how many of them are written.
+    std::size_t pages() const { return pages_; }
+    std::size_t written() const { return written_; }
+
     // The first page's file name, which the closing page links back to.
     static std::string FirstPageName() { return OverviewPageName(0, 1); }
 

@@ -11,6 +11,8 @@
 #include "slideshow/MediaCopier.h"
 #include "slideshow/OverviewChain.h"
 #include "slideshow/PageText.h"
+#include "slideshow/ShowFileList.h"
+#include "slideshow/ShowFiles.h"
 #include "slideshow/ShowList.h"
 #include "util/Log.h"
 #include "util/Settings.h"
@@ -20,6 +22,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
 
 namespace vistrelle {
 
@@ -76,6 +81,10 @@ private:
     void ReadSizeAttributes();
     void PlanPages();
     void StartWebReady();
+    // Before the run's first page: the list of what it may write beside what the earlier show
+    // has, and the show's script.
+    void StartWriting();
+    void BeginFileList();
     void WriteShowScript();
     // Slide i (from 1) from its media file to its page; false when the run stops here.
     bool MakeSlide(std::size_t i);
@@ -87,7 +96,15 @@ private:
     void AddToOverview(const std::string& pagePath, const PreparedMedia& media);
     void FinishOverview();
     void FinishList();
-    void WriteClosingPage(std::size_t page);
+    // The closing page as page `page`, after `slides` slides.
+    void WriteClosingPage(std::size_t page, std::size_t slides);
+    // However a run that has written a slide ends early, its show ends: the closing page
+    // where the chain ends and, for today's pages, where every page's End leads.
+    void CloseEarly();
+    // Removes what the earlier show has that this run did not write, and lists what it did.
+    void EndFileList(bool complete);
+    void NoteWritten(const std::string& path);
+    bool IsMediaOfRun(std::string_view name);
     RunResult Stop();
     RunResult Finish();
     std::string Number(std::size_t page) const {
@@ -109,6 +126,9 @@ private:
     std::optional<platform::FolderClaim> claim_;
     // Held after the claim, so that the pages take their names while the folder is held.
     std::optional<WaitingPagesFinished> waitingPages_;
+    std::optional<ShowFileList> fileList_;
+    // When the run began, ns since 1970: what it plans to write is known by it.
+    std::int64_t began_ = 0;
 
     MediaList colMedia_;
     // What will not show is told before "DONE!": every clip's header is read as its slide
@@ -131,6 +151,17 @@ private:
     // (and its name known) before the page that names it is written.
     std::optional<PreparedMedia> prepared_;
     std::size_t slidesWritten_ = 0;
+    // What else the run wrote, for its list: the closing pages, the script, web-ready files.
+    std::vector<std::size_t> closingPages_;
+    bool writing_ = false;
+    bool scriptWritten_ = false;
+    ShowFiles writtenFiles_;
+    bool overviewFinished_ = false;
+    bool listFinished_ = false;
+    bool closed_ = false;
+    bool listEnded_ = false;
+    // The run's media files inside the output folder, by folded name there; made when asked.
+    std::optional<std::unordered_set<std::string>> mediaInFolder_;
 };
 
 } // namespace vistrelle

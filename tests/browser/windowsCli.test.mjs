@@ -83,6 +83,7 @@ inEachBrowser(
                 assert.match(log, /写真\.jpg -> show2\.html\n/);
                 assert.match(log, /DONE!\n$/);
                 assert.deepEqual(readdirSync(output).sort(), [
+                    '.vistrelle-files',
                     'show0.html',
                     'show1.html',
                     'show2.html',

@@ -149,7 +149,10 @@ TEST(CliDiskTest, CtrlCAndSigtermStopAtAPageAndTheChainEnds) {
             << ReadFile(dir / "err.txt");
         const std::string end = ChainEnd(dir / "out");
         EXPECT_EQ(end.rfind("show", 0), 0u) << end;
-        EXPECT_FALSE(test::Exists(dir / "out/show4000.html")) << "the run went to its end";
+        EXPECT_FALSE(test::Exists(dir / "out/show3999.html")) << "the run went to its end";
+        // Where every page's End leads, the show's closing page as well.
+        EXPECT_NE(ReadFile(dir / "out/show4000.html").find("data-last=\"show4000.html\""),
+                  std::string::npos);
     }
 }
 

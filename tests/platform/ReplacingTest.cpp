@@ -111,7 +111,7 @@ TEST(ReplacingTest, PagesThatWaitToReplacePagesAreOnDiskBeforeTheyTakeTheirNames
     EXPECT_EQ(test::ListFolder(disk / "out"), names);
 }
 
-TEST(ReplacingTest, AReRunStoppedHalfWayLeavesItsPagesInPlaceAndNothingWaiting) {
+TEST(ReplacingTest, AReRunStoppedHalfWayLeavesItsShowInPlaceAndNothingWaiting) {
     test::ScratchFileSystem disk(test::ScratchFileSystem::Kind::Xfs, 300 << 20, "-q");
     if (!disk.mounted()) {
         GTEST_SKIP() << disk.skipReason();
@@ -128,7 +128,6 @@ TEST(ReplacingTest, AReRunStoppedHalfWayLeavesItsPagesInPlaceAndNothingWaiting) 
     FileTools files;
     // The classic pages, whose text the test knows.
     ASSERT_TRUE(BuildRun(settings, log, yield, files, PageFormat::Classic).Run().completed);
-    const std::string earlierLast = test::ReadFile(disk / "out/show4.html");
     settings.Set(CheckBox::chkIncludeFilenameInSlide, 1); // the re-run's pages differ
     test::ScriptedYield stopping;
     stopping.onYield = [](YieldPoint, std::size_t count) { return count != 3; }; // after page 1
@@ -136,10 +135,9 @@ TEST(ReplacingTest, AReRunStoppedHalfWayLeavesItsPagesInPlaceAndNothingWaiting) 
     EXPECT_NE(test::ReadFile(disk / "out/show0.html").find("<B>0.jpg</B>"), std::string::npos);
     EXPECT_NE(test::ReadFile(disk / "out/show1.html").find("<B>1.jpg</B>"), std::string::npos);
     EXPECT_EQ(test::ReadFile(disk / "out/show2.html"), test::kClosingPage);
-    EXPECT_EQ(test::ReadFile(disk / "out/show4.html"), earlierLast);
+    // The earlier show's later pages are gone with it.
     EXPECT_EQ(test::ListFolder(disk / "out"),
-              (std::vector<std::string>{"show0.html", "show1.html", "show2.html", "show3.html",
-                                        "show4.html", "show5.html"}));
+              (std::vector<std::string>{"show0.html", "show1.html", "show2.html"}));
 }
 
 } // namespace

@@ -215,7 +215,7 @@ TEST(BuildRunTest, StopsAtAPageBoundaryWhenAsked) {
     EXPECT_EQ(run.log.lines.back(), "a.jpg -> show0.html");
 }
 
-TEST(BuildRunTest, ASecondRunReplacesPagesAndLeavesOlderOnes) {
+TEST(BuildRunTest, ASecondRunReplacesTheEarlierShowWhole) {
     RunFixture run;
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
         run.dir.Write(std::string("src/") + name);
@@ -226,10 +226,9 @@ TEST(BuildRunTest, ASecondRunReplacesPagesAndLeavesOlderOnes) {
     run.log.lines.clear();
     const RunResult second = run.Run();
     EXPECT_EQ(second.firstPagePath, run.out("show0.html"));
-    EXPECT_EQ(test::ListFolder(run.out()),
-              (std::vector<std::string>{"show0.html", "show1.html", "show2.html", "show3.html"}));
+    EXPECT_EQ(test::ListFolder(run.out()), (std::vector<std::string>{"show0.html", "show1.html"}));
     EXPECT_EQ(ReadFile(run.out("show1.html")), test::kClosingPage);
-    EXPECT_NE(ReadFile(run.out("show2.html")).find("Slide 3 of 3"), std::string::npos);
+    EXPECT_EQ(run.log.lines[run.log.lines.size() - 2], "Removed 2 files of the earlier slideshow.");
 }
 
 } // namespace

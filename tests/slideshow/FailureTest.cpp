@@ -1,5 +1,6 @@
 #include "util/Failure.h"
 
+#include "support/PageFixtures.h"
 #include "support/Portability.h"
 #include "support/RunFixture.h"
 #include "support/SystemErrors.h"
@@ -152,8 +153,11 @@ TEST(FailureTest, AMediaFileThatVanishesBeforeItsCopyStopsTheRunAndKeepsEarlierW
         EXPECT_EQ(failure.description(), test::SystemDescription(test::kErrorNotFound));
         EXPECT_EQ(failure.subject(), run.src("b.jpg"));
     }
-    // The first slide and its copy stay; no closing page, no stray temporary file.
-    EXPECT_EQ(test::ListFolder(run.out()), (std::vector<std::string>{"a.jpg", "show0.html"}));
+    // The first slide and its copy stay, and the page it leads to closes the show; no stray
+    // temporary file.
+    EXPECT_EQ(test::ListFolder(run.out()),
+              (std::vector<std::string>{"a.jpg", "show0.html", "show1.html"}));
+    EXPECT_EQ(ReadFile(run.out("show1.html")), test::kClosingPage);
 }
 
 #ifdef _WIN32

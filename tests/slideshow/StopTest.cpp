@@ -1,44 +1,18 @@
 #include "support/PageFixtures.h"
 #include "support/RunFixture.h"
+#include "support/ShowChain.h"
 
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <regex>
-#include <set>
 #include <unistd.h>
 
 namespace vistrelle {
 namespace {
 
+using test::FollowChain;
 using test::ReadFile;
 using test::RunFixture;
-
-// Follows the links from show0.html; returns the pages on the way, the closing page last, or
-// fails the test where the chain breaks or loops.
-std::vector<std::string> FollowChain(const std::string& folder) {
-    std::vector<std::string> chain;
-    std::set<std::string> seen;
-    std::string page = "show0.html";
-    const std::regex link("<a href=\"(show[0-9]+\\.html)\">");
-    for (;;) {
-        chain.push_back(page);
-        if (!seen.insert(page).second || !test::Exists(folder + "/" + page)) {
-            ADD_FAILURE() << "the chain breaks at " << page;
-            return chain;
-        }
-        const std::string text = ReadFile(folder + "/" + page);
-        if (text == test::kClosingPage) {
-            return chain;
-        }
-        std::smatch match;
-        if (!std::regex_search(text, match, link)) {
-            ADD_FAILURE() << page << " leads nowhere";
-            return chain;
-        }
-        page = match[1];
-    }
-}
 
 TEST(StopTest, ProgressComesBeforeEverySlideWithTheCount) {
     RunFixture run;
@@ -93,6 +67,7 @@ TEST(StopTest, EveryStopLeavesAChainFromTheFirstPageToTheClosingPage) {
         const RunResult result = run.Run();
         EXPECT_FALSE(result.completed) << c.how;
         EXPECT_EQ(FollowChain(run.out()), c.chain) << c.how;
+        EXPECT_EQ(ReadFile(run.out(c.chain.back())), test::kClosingPage) << c.how;
         EXPECT_NE(run.log.lines.back(), "DONE!") << c.how;
         if (c.chain == earlier) {
             EXPECT_EQ(ReadFile(run.out("show0.html")), earlierFirst) << c.how;

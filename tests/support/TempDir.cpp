@@ -1,6 +1,7 @@
 #include "support/TempDir.h"
 
 #include "platform/Platform.h"
+#include "slideshow/ShowFileList.h"
 
 #include <algorithm>
 #include <fstream>
@@ -99,7 +100,9 @@ bool Exists(const std::string& path) {
 std::vector<std::string> ListFolder(const std::string& path) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(NativePath(path))) {
-        names.push_back(Utf8Path(entry.path().filename()));
+        if (std::string name = Utf8Path(entry.path().filename()); name != ShowFileList::kFileName) {
+            names.push_back(std::move(name));
+        }
     }
     std::sort(names.begin(), names.end());
     return names;

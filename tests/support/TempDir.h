@@ -37,7 +37,8 @@ std::string Joined(std::string_view relative);
 // The whole file as bytes; fails the test when it cannot be read.
 std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
-// The names in a folder, sorted by byte order.
+// The names in a folder, sorted by byte order, less the list of its show's files that a run
+// keeps there (".vistrelle-files"), which the tests of that list look at themselves.
 std::vector<std::string> ListFolder(const std::string& path);
 
 } // namespace vistrelle::test

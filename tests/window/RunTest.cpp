@@ -3,6 +3,7 @@
 // that fails.
 
 #include "WindowHarness.h"
+#include "slideshow/ShowFileList.h"
 #include "support/PageFixtures.h"
 #include "window/RunAnnouncer.h"
 
@@ -45,9 +46,14 @@ struct Folders {
         }
         return file.readAll().toStdString();
     }
+    // Less the list of the show's files that a run keeps beside the pages.
     QStringList List(const std::string& relative) const {
-        return QDir(QString::fromStdString(Path(relative)))
-            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+        QStringList names =
+            QDir(QString::fromStdString(Path(relative)))
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+        names.removeAll(QString::fromUtf8(ShowFileList::kFileName.data(),
+                                          static_cast<qsizetype>(ShowFileList::kFileName.size())));
+        return names;
     }
 };
 
@@ -387,9 +393,11 @@ private slots:
         h.gate.Release();
         QVERIFY(finished.wait(60000));
         QTRY_VERIFY(!h.window->isVisible());
-        // The page written before stays whole, and the page it leads to closes the show.
-        QCOMPARE(f.List("out"),
-                 (QStringList{"show0.html", "show1.html", "slides0.js", "slideshow.js"}));
+        // The page written before stays whole, and the page it leads to closes the show, as
+        // does the page that every page's End leads to.
+        QCOMPARE(f.List("out"), (QStringList{"show0.html", "show1.html", "show3.html", "slides0.js",
+                                             "slideshow.js"}));
+        QCOMPARE(Folders::Read(f.Path("out/show3.html")), test::TodayClosingPage("3", "0", "0"));
         QCOMPARE(Folders::Read(f.Path("out/show0.html")),
                  PicturePage({1, 3, "b.gif", f.Path("src/b.gif"), f.Path("src/c.jpg")}));
         QCOMPARE(Folders::Read(f.Path("out/show1.html")), test::TodayClosingPage("1", "0", "0"));
@@ -464,8 +472,10 @@ private slots:
         QVERIFY(!Button(h, "Command2")->isEnabled());
         QCOMPARE(h.Tag(), QString());
         QCOMPARE(h.Lines().front(), std::string("c.jpg -> show1.html"));
-        // A run that fails writes no list: its pages stay a chain of pages.
-        QCOMPARE(f.List("out"), QStringList({"show0.html", "show1.html", "slideshow.js"}));
+        // The show's list ends where its pages do; the closing page could not take the
+        // folder's name.
+        QCOMPARE(f.List("out"),
+                 QStringList({"show0.html", "show1.html", "slides0.js", "slideshow.js"}));
         QCOMPARE(Folders::Read(f.Path("out/show0.html")),
                  PicturePage({1, 3, "b.gif", f.Path("src/b.gif"), f.Path("src/c.jpg")}));
     }
