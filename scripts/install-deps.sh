@@ -42,6 +42,9 @@ test_packages=(
     # compiler reads (scripts/check-window-mingw.sh)
     libz-mingw-w64-dev
     clang "libclang-rt-dev|libclang-rt-14-dev"
+    # llvm-symbolizer: the Clang sanitizers name a leak's functions with it, and the leak
+    # rules that name a function match nothing without it
+    llvm
     "clang-format-14|clang-format"
     "clang-tidy-14|clang-tidy"
     # the browser tests; ffmpeg's libavcodec is what Firefox plays H.264 with
