@@ -28,11 +28,11 @@ run_packages=(
     xdg-utils
     # web-ready copies convert clips with ffmpeg and pictures with libvips
     ffmpeg libvips-dev
+    # the window keeps its log packed with zlib
+    zlib1g-dev
     # HEIC through libheif: Debian 13 splits its decoder into a plugin that is only recommended
     # (Debian 12's libheif1 holds it)
     "libheif-plugin-libde265|libheif1"
-    # the window keeps its log packed with zlib
-    zlib1g-dev
 )
 
 test_packages=(
