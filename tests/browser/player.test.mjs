@@ -3,10 +3,10 @@
 // title (which slide shows), full screen, the clip's sound; and every document that loads.
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { test } from 'node:test';
 import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
 import { clip } from './lib/clips.mjs';
 import { png } from './lib/images.mjs';
+import { test } from './lib/subtest.mjs';
 import { buildSlideshow, pageUrl, tempFolder, writeTree } from './lib/slideshow.mjs';
 
 const titleOf = (k, n, name) => `Slide ${k} of ${n} - ${name}`;
@@ -34,6 +34,73 @@ inEachBrowser((session) => {
                 s.picture === 'shown', 20_000, 'the fourth slide shown');
             assert.equal(last.fullscreen, true, 'still in full screen');
             assert.deepEqual(loads, [pageUrl(output, 0, 1)], 'one document');
+            assert.deepEqual(incidents, []);
+        } finally {
+            await page.close();
+            temp.remove();
+        }
+    });
+
+    // The fade is long enough to be seen under way: the slide before stays whole beneath the
+    // new one while it fades in, so no frame shows the bare background. The counter and the
+    // progress line show with the controls, the line over the picture's time.
+    test('the cross-fade from the slide before, the counter and the progress line', async () => {
+        const temp = tempFolder('player-fade');
+        const { page, incidents } = await watchedPage(session.browser);
+        try {
+            const source = path.join(temp.folder, 'source');
+            const output = path.join(temp.folder, 'out');
+            const names = ['a.png', 'b.png', 'c.png'];
+            writeTree(source, names.map((n, k) => [n, png(40, 30, [200 * (k === 0), 200 * (k === 1), 200])]));
+            buildSlideshow(source, output, ['--auto-move', '40', '--transition', '30', '--bgcolor', 'FFFF00'],
+                { list: true });
+            await page.goto(pageUrl(output, 0, 1));
+            await page.waitForState((s) => /\bplayer\b/.test(s.class ?? '') && s.show === 'moving' &&
+                s.picture === 'shown', 10_000, 'the player');
+            await page.pressKey('ArrowRight');
+            await page.waitForState((s) => s.title === titleOf(2, 3, 'b.png'), 10_000, 'slide 2');
+            const fading = await page.evaluate(() => [...document.querySelectorAll('main')].map((m) => ({
+                picture: m.querySelector('img')?.getAttribute('src'),
+                opacity: Number(getComputedStyle(m).opacity),
+                animation: getComputedStyle(m).animationName,
+                background: getComputedStyle(m).backgroundColor,
+            })));
+            assert.equal(fading.length, 2, `the slide before beneath the new one: ${JSON.stringify(fading)}`);
+            const [before, after] = fading;
+            assert.ok(before.picture.endsWith('a.png') && before.opacity === 1 && before.animation === 'none',
+                `the slide before, whole: ${JSON.stringify(before)}`);
+            assert.ok(after.picture.endsWith('b.png') && after.animation === 'fade' && after.opacity < 1,
+                `the new slide fading in: ${JSON.stringify(after)}`);
+            assert.equal(before.background, 'rgb(255, 255, 0)', 'each slide on the page colour');
+            // Hidden until the controls show, then "2 / 3" and the picture's 40 s running.
+            // With `want`, only once the counter's opacity is that.
+            const bar = (want) => {
+                const count = document.getElementById('count');
+                const line = getComputedStyle(document.getElementById('progress'));
+                const seen = {
+                    count: count.textContent, shown: getComputedStyle(count).opacity,
+                    line: line.opacity, animation: line.animationName, duration: line.animationDuration,
+                };
+                return !want || seen.shown === want ? seen : null;
+            };
+            assert.deepEqual(await page.evaluate(bar),
+                { count: '2 / 3', shown: '0', line: '0', animation: 'progress', duration: '40s' });
+            await page.pressKey('Tab');
+            assert.deepEqual(await page.waitFor(bar, '1', 5000, 'the counter shown with the controls'),
+                { count: '2 / 3', shown: '1', line: '1', animation: 'progress', duration: '40s' });
+            // Paused, the line stops; a move on while the fade is under way lets the oldest go.
+            await page.pressKey('p');
+            await page.waitForState((s) => s.show === 'paused', 5000, 'paused');
+            assert.equal((await page.evaluate(bar)).animation, 'none', 'no progress while paused');
+            await page.pressKey('ArrowRight');
+            await page.waitForState((s) => s.title === titleOf(3, 3, 'c.png'), 10_000, 'slide 3');
+            // The slide still fading in when the move came is made whole beneath the next.
+            const left = await page.evaluate(() => [...document.querySelectorAll('main')]
+                .map((m) => [m.querySelector('img').getAttribute('src'), Number(getComputedStyle(m).opacity)]));
+            assert.equal(left.length, 2, JSON.stringify(left));
+            assert.ok(left[0][0].endsWith('b.png') && left[0][1] === 1 && left[1][0].endsWith('c.png') &&
+                left[1][1] < 1, JSON.stringify(left));
+            assert.equal((await page.evaluate(bar)).count, '3 / 3');
             assert.deepEqual(incidents, []);
         } finally {
             await page.close();
@@ -237,6 +304,12 @@ inEachBrowser((session) => {
             await page.pressKey('ArrowRight');
             await page.waitForState((s) => s.title === titleOf(1, 3, 'a.png'), 10_000,
                 'with loop, the first slide after the last');
+            // A show that waits for a person has no pause control, and still shows its counter.
+            await page.pressKey('Tab');
+            assert.equal(await page.waitFor(() => {
+                const count = document.getElementById('count');
+                return count.checkVisibility({ opacityProperty: true }) && count.textContent;
+            }, null, 5000, 'the counter shown'), '1 / 3');
             await page.pressKey('l');
             await page.pressKey('s');
             const before = page.state.title;

@@ -77,7 +77,9 @@ function startPlayer(page) {
     ".player main{position:absolute;inset:0;background:var(--slide-bg)}" +
     ".player .slide>img{width:auto;height:auto}" +
     ".player .fit .slide>img{width:100%;height:100%;object-fit:contain}" +
-    "#count{margin-left:.5em;padding:.3em .6em;border-radius:.3em;background:#000c;color:#fff}" +
+    "#count{position:fixed;right:.5em;bottom:.5em;padding:.3em .6em;border-radius:.3em;" +
+    "background:#000c;color:#fff;opacity:0}" +
+    ".ui #count{opacity:1}" +
     "#progress{position:fixed;left:0;bottom:0;height:3px;width:100%;background:#06c;" +
     "transform-origin:0 0;opacity:0}" +
     ".ui #progress{opacity:1}" +
@@ -239,6 +241,9 @@ function startPlayer(page) {
       for (var m = 0; m < mains.length - 1; m++) mains[m].remove();
       var e = entry(k);
       old.style.setProperty("--slide-bg", getComputedStyle(body).backgroundColor);
+      // A slide still fading in is made whole first: the next one fades in over the picture,
+      // never over the background showing through it.
+      old.style.animation = "none";
       made.main.style.setProperty("--slide-bg", colour(e[6]));
       if (!fade) made.main.className = made.main.className.replace("fade", "").trim();
       old.after(made.main);
@@ -304,9 +309,9 @@ function startPlayer(page) {
     root.classList.add("player");
     root.setAttribute("data-order", "order");
     document.head.appendChild(style);
-    var ui = document.getElementById("ui");
-    if (ui) ui.appendChild(counter);
-    body.appendChild(progress);
+    // Beside the controls, not in them: a show that waits for a person has no pause control
+    // to show, and still its counter.
+    body.append(counter, progress);
     var own = document.querySelector("main");
     if (own) {
       own.style.setProperty("--slide-bg", getComputedStyle(body).backgroundColor);
