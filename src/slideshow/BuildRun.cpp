@@ -248,11 +248,14 @@ void RunSteps::WriteShowScript() {
                [&] { WritePage(JoinPath(outputFolder_, kShowScriptName), ShowScriptText()); });
         scriptWritten_ = true;
         // The show's list beside the pages, for the player that keeps one document.
-        list_.emplace(n_, [this](const std::string& name, std::string_view text) {
-            const std::string path = JoinPath(outputFolder_, name);
-            AtStep(RunStep::WritingPage, [&] { WritePage(path, text); });
-            NoteWritten(path);
-        });
+        list_.emplace(
+            n_,
+            [this](const std::string& name, std::string_view text) {
+                const std::string path = JoinPath(outputFolder_, name);
+                AtStep(RunStep::WritingPage, [&] { WritePage(path, text); });
+                NoteWritten(path);
+            },
+            overview_ ? overview_->pages() : 0);
     }
 }
 

@@ -1,6 +1,9 @@
 #include "slideshow/ShowList.h"
 
+#include "slideshow/OverviewPage.h"
 #include "slideshow/ScriptText.h"
+
+#include <algorithm>
 
 namespace vistrelle {
 
@@ -14,13 +17,17 @@ void AppendOptional(std::string& script, const std::optional<std::string>& text)
     }
 }
 
+// A piece's slides then lie on whole overview pages of their own.
+static_assert(kShowListPiece % kThumbnailsPerOverviewPage == 0);
+
 } // namespace
 
 std::string ShowListPieceName(std::size_t piece) {
     return "slides" + std::to_string(piece) + ".js";
 }
 
-ShowList::ShowList(std::size_t count, Write write) : count_(count), write_(std::move(write)) {}
+ShowList::ShowList(std::size_t count, Write write, std::size_t overviewPages)
+    : count_(count), write_(std::move(write)), overviewPages_(overviewPages) {}
 
 void ShowList::Add(std::string_view page, std::string_view address, std::string_view name,
                    bool video, const SlideLook& look) {
@@ -62,7 +69,20 @@ void ShowList::WritePiece(std::size_t piece, std::size_t count) {
     std::string text = "vistrelleSlides(" + std::to_string(piece) + ',' +
                        std::to_string(kShowListPiece) + ',' + std::to_string(count) + ",[\n";
     text += entries_;
-    text += entries_.empty() ? "]);\n" : "\n]);\n";
+    text += entries_.empty() ? "]" : "\n]";
+    if (overviewPages_ != 0) {
+        text += ',' + std::to_string(kThumbnailsPerOverviewPage) + ",[";
+        const std::size_t from = piece * kShowListPiece / kThumbnailsPerOverviewPage;
+        const std::size_t to =
+            std::min(overviewPages_, (piece + 1) * kShowListPiece / kThumbnailsPerOverviewPage);
+        for (std::size_t page = from; page < to; ++page) {
+            text += page == from ? "\"" : ",\"";
+            text += OverviewPageName(page, overviewPages_); // digits and ASCII only
+            text += '"';
+        }
+        text += ']';
+    }
+    text += ");\n";
     write_(ShowListPieceName(piece), text);
     entries_.clear();
 }

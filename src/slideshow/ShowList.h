@@ -17,7 +17,9 @@ namespace vistrelle {
 //   vistrelleSlides(piece, pieceSize, count, [[page, address, kind, name, wait, fade,
 //                   background, border, fit, mediaSize, caption], ...]);
 // kind 0 for a picture and 1 for a clip; wait and fade null when off. Its texts are what the
-// page's attributes hold, as ASCII string literals (ScriptText.h).
+// page's attributes hold, as ASCII string literals (ScriptText.h). A show with an overview
+// adds, after the slides, the overview's thumbnails a page and the names of the overview
+// pages that hold the piece's slides: ..., [...], 500, ["index.html", "index1.html"]);
 inline constexpr std::size_t kShowListPiece = 1000;
 
 std::string ShowListPieceName(std::size_t piece);
@@ -27,8 +29,9 @@ public:
     // `write(name, text)` puts one piece into the output folder.
     using Write = std::function<void(const std::string& name, std::string_view text)>;
 
-    // `count` is the number of slides the run is to make.
-    ShowList(std::size_t count, Write write);
+    // `count` is the number of slides the run is to make; `overviewPages` the number of
+    // overview pages it writes (0 for none).
+    ShowList(std::size_t count, Write write, std::size_t overviewPages = 0);
 
     // The next slide, in slide order: its page's file name, its media address, its media
     // file's name and whether it is a clip. Writes a piece once it is full.
@@ -44,6 +47,7 @@ private:
 
     std::size_t count_;
     Write write_;
+    std::size_t overviewPages_;
     std::size_t added_ = 0;
     std::string entries_;
 };

@@ -52,8 +52,8 @@ inEachBrowser((session) => {
             const output = path.join(temp.folder, 'out');
             const names = ['a.png', 'b.png', 'c.png'];
             writeTree(source, names.map((n, k) => [n, png(40, 30, [200 * (k === 0), 200 * (k === 1), 200])]));
-            buildSlideshow(source, output, ['--auto-move', '40', '--transition', '30', '--bgcolor', 'FFFF00'],
-                { list: true });
+            buildSlideshow(source, output, ['--auto-move', '40', '--transition', '30', '--bgcolor', 'FFFF00',
+                '--overview'], { list: true });
             await page.goto(pageUrl(output, 0, 1));
             await page.waitForState((s) => /\bplayer\b/.test(s.class ?? '') && s.show === 'moving' &&
                 s.picture === 'shown', 10_000, 'the player');
@@ -88,6 +88,9 @@ inEachBrowser((session) => {
             await page.pressKey('Tab');
             assert.deepEqual(await page.waitFor(bar, '1', 5000, 'the counter shown with the controls'),
                 { count: '2 / 3', shown: '1', line: '1', animation: 'progress', duration: '40s' });
+            // With the controls, the way to the overview page that holds this slide.
+            assert.equal(await page.evaluate(() => document.getElementById('overview').href),
+                pageUrl(output, 0, 1).replace(/show0\.html$/, 'index.html'));
             // Paused, the line stops; a move on while the fade is under way lets the oldest go.
             await page.pressKey('p');
             await page.waitForState((s) => s.show === 'paused', 5000, 'paused');
@@ -310,6 +313,8 @@ inEachBrowser((session) => {
                 const count = document.getElementById('count');
                 return count.checkVisibility({ opacityProperty: true }) && count.textContent;
             }, null, 5000, 'the counter shown'), '1 / 3');
+            assert.equal(await page.evaluate(() => !!document.getElementById('overview')), false,
+                'no way to an overview the show does not have');
             await page.pressKey('l');
             await page.pressKey('s');
             const before = page.state.title;

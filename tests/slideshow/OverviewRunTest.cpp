@@ -245,6 +245,12 @@ TEST(OverviewRunTest, SlidePagesAreTheSameBytesWithAndWithoutIt) {
                 EXPECT_EQ(pages.at("show3.html"), test::ClosingPageWithOverview("3", "0", "2"));
                 pages.erase("show3.html");
                 without.erase("show3.html");
+                // The player's list names the overview page of its slides, and only that.
+                const std::string list = without.at("slides0.js");
+                EXPECT_EQ(pages.at("slides0.js"),
+                          list.substr(0, list.size() - 6) + "],500,[\"index.html\"]);\n\r\n");
+                pages.erase("slides0.js");
+                without.erase("slides0.js");
                 EXPECT_EQ(pages, without);
             }
         }

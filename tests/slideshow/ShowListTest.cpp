@@ -111,6 +111,37 @@ TEST(ShowListTest, ALongShowIsWrittenAPieceAtATime) {
     EXPECT_EQ(written.pieces[2].second.find("],"), std::string::npos) << "one slide in the last";
 }
 
+// Each piece names the overview pages that hold its slides, so that a slide can link to its
+// own; a show without an overview names none.
+TEST(ShowListTest, APieceNamesTheOverviewPagesOfItsSlides) {
+    Written one;
+    ShowList small(1, one.Writer(), 1);
+    small.Add("show0.html", "a.jpg", "a.jpg", false, PictureLook());
+    small.Finish();
+    ASSERT_EQ(one.pieces.size(), 1U);
+    EXPECT_EQ(one.pieces[0].second,
+              "vistrelleSlides(0,1000,1,[\n"
+              R"(["show0.html","a.jpg",0,"a.jpg","12","3","FFFFFF","0",1,0,0])"
+              "\n],500,[\"index.html\"]);\n");
+
+    // 2,001 slides on 5 overview pages: two in each whole piece, the last one alone.
+    Written written;
+    const std::size_t count = 2 * kShowListPiece + 1;
+    ShowList list(count, written.Writer(), 5);
+    for (std::size_t k = 0; k < count; ++k) {
+        list.Add("show.html", "p.jpg", "p.jpg", false, PictureLook());
+    }
+    list.Finish();
+    const std::vector<std::string> ends = {R"(],500,["index.html","index1.html"]);)",
+                                           R"(],500,["index2.html","index3.html"]);)",
+                                           R"(],500,["index4.html"]);)"};
+    ASSERT_EQ(written.pieces.size(), ends.size());
+    for (std::size_t piece = 0; piece < ends.size(); ++piece) {
+        EXPECT_TRUE(written.pieces[piece].second.ends_with(ends[piece] + "\n"))
+            << written.pieces[piece].second.substr(written.pieces[piece].second.size() - 50);
+    }
+}
+
 TEST(ShowListTest, ARunThatStopsEarlyEndsItsListWhereItsSlidesEnd) {
     struct Case {
         std::size_t planned;

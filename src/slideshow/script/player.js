@@ -51,9 +51,11 @@ function startPlayer(page) {
     };
     document.head.appendChild(script);
   }
-  window.vistrelleSlides = function (piece, size, total, slides) {
+  var overviews = {}; // piece number: { perPage, pages } where the show has an overview
+  window.vistrelleSlides = function (piece, size, total, slides, perPage, pages) {
     if (size !== pieceSize || !Array.isArray(slides)) return;
     pieces[piece] = slides;
+    if (perPage > 0 && Array.isArray(pages)) overviews[piece] = { perPage: perPage, pages: pages };
     count = total;
     var told = waiting[piece] || [];
     delete waiting[piece];
@@ -69,6 +71,15 @@ function startPlayer(page) {
   function nextAddress(k) {
     return address(k + 1);
   }
+  // The overview page that holds slide `k`'s thumbnail, or null for a show without one.
+  function overviewOf(k) {
+    var piece = pieceOf(k, pieceSize);
+    var known = overviews[piece];
+    if (!known) return null;
+    var name = known.pages[Math.floor(k / known.perPage) -
+      Math.floor(piece * pieceSize / known.perPage)];
+    return typeof name === "string" && /^index[0-9]*\.html$/.test(name) ? name : null;
+  }
 
   // The look of the slides (the page's style sheet's parts that differ between slides).
   var style = document.createElement("style");
@@ -80,6 +91,9 @@ function startPlayer(page) {
     "#count{position:fixed;right:.5em;bottom:.5em;padding:.3em .6em;border-radius:.3em;" +
     "background:#000c;color:#fff;opacity:0}" +
     ".ui #count{opacity:1}" +
+    "#overview{position:fixed;left:.5em;top:.5em;padding:.3em .6em;border-radius:.3em;" +
+    "background:#000c;color:#9cf;opacity:0;pointer-events:none}" +
+    ".ui #overview,#overview:focus{opacity:1;pointer-events:auto}" +
     "#progress{position:fixed;left:0;bottom:0;height:3px;width:100%;background:#06c;" +
     "transform-origin:0 0;opacity:0}" +
     ".ui #progress{opacity:1}" +
@@ -91,6 +105,9 @@ function startPlayer(page) {
   counter.id = "count";
   var progress = document.createElement("div");
   progress.id = "progress";
+  var toOverview = document.createElement("a");
+  toOverview.id = "overview";
+  toOverview.textContent = "Overview";
 
   // A slide as its page would show it, made from its entry of the list.
   function make(k) {
@@ -168,6 +185,13 @@ function startPlayer(page) {
     var e = entry(k);
     document.title = "Slide " + (k + 1) + " of " + count + " - " + e[3];
     counter.textContent = counterText(k, count);
+    var overview = overviewOf(k);
+    if (overview) {
+      toOverview.href = overview;
+      if (!toOverview.parentNode) body.appendChild(toOverview);
+    } else {
+      toOverview.remove();
+    }
     var state = { vistrellePaused: true, vistrelleSlide: k };
     try {
       history.replaceState(state, "", e[0]);
