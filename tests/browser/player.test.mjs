@@ -283,6 +283,17 @@ inEachBrowser((session) => {
             await page.pressKey('ArrowRight');
             await page.waitForState((s) => s.title === titleOf(2001, count, 'p2000.gif'), 10_000, 'slide 2001');
             assert.deepEqual(await page.evaluate(pieces), ['slides1.js', 'slides2.js']);
+            // Back from a piece's first slide goes into the piece before, loaded only then.
+            await page.goto(pageUrl(output, 1000, 4));
+            await page.waitForState((s) => /\bplayer\b/.test(s.class ?? '') && s.title === titleOf(1001, count,
+                'p1000.gif'), 10_000, 'the player at slide 1001');
+            await page.pressKey('ArrowRight');
+            await page.waitForState((s) => s.title === titleOf(1002, count, 'p1001.gif'), 10_000, 'slide 1002');
+            await page.pressKey('ArrowLeft');
+            await page.waitForState((s) => s.title === titleOf(1001, count, 'p1000.gif'), 10_000, 'slide 1001');
+            await page.back();
+            await page.waitForState((s) => s.title === titleOf(1000, count, 'p0999.gif'), 10_000,
+                'Back: slide 1000, in the first piece');
             assert.deepEqual(incidents, []);
         } finally {
             await page.close();

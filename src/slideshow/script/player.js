@@ -56,6 +56,16 @@ function startPlayer(page) {
     if (size !== pieceSize || !Array.isArray(slides)) return;
     pieces[piece] = slides;
     if (perPage > 0 && Array.isArray(pages)) overviews[piece] = { perPage: perPage, pages: pages };
+    // A page left running through a long show holds only the pieces around the slide shown
+    // and the one just come, not every piece it has passed; a piece let go of loads again.
+    var near = pieceOf(current, pieceSize);
+    Object.keys(pieces).forEach(function (key) {
+      var other = Number(key);
+      if (other !== piece && Math.abs(other - near) > 1) {
+        delete pieces[other];
+        delete overviews[other];
+      }
+    });
     count = total;
     var told = waiting[piece] || [];
     delete waiting[piece];
@@ -322,7 +332,11 @@ function startPlayer(page) {
     guarded = false;
     if (current > 0) {
       page.setPaused(true);
-      show(current - 1, false);
+      // The slide before may lie in a piece not loaded (the page opened at a piece's first).
+      var before = current - 1;
+      load(before, function () {
+        if (entry(before)) show(before, false);
+      });
     }
     guard();
   });
