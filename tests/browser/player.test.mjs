@@ -257,6 +257,60 @@ inEachBrowser((session) => {
         }
     });
 
+    // A double click zooms a picture to its own pixels around the point clicked, "+" and "-"
+    // step, and a single click while zoomed only looks; fitted again, a click moves on.
+    test('zoom into a picture at its own pixels', async () => {
+        const temp = tempFolder('player-zoom');
+        const { page, incidents } = await watchedPage(session.browser);
+        try {
+            const source = path.join(temp.folder, 'source');
+            const output = path.join(temp.folder, 'out');
+            writeTree(source, [['a.png', png(1600, 1000)], ['b.png', png(40, 30)]]);
+            buildSlideshow(source, output, ['--auto-move', '30', '--no-transition'], { list: true });
+            await page.goto(pageUrl(output, 0, 1));
+            await page.waitForState((s) => /\bplayer\b/.test(s.class ?? '') && s.show === 'moving' &&
+                s.picture === 'shown', 10_000, 'the player');
+            // A click and a double click's second, as the browser sends them, on the picture's
+            // point at three quarters of its width.
+            const clickAt = (details) => {
+                const img = document.querySelector('.slide > img');
+                const box = img.getBoundingClientRect();
+                for (const detail of details) {
+                    img.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, detail,
+                        clientX: box.left + box.width * 0.75, clientY: box.top + box.height / 2 }));
+                }
+            };
+            const zoomed = () => {
+                const img = document.querySelector('.slide > img');
+                const slide = img.parentNode;
+                return {
+                    zoom: document.documentElement.getAttribute('data-zoom'),
+                    width: Math.round(img.getBoundingClientRect().width),
+                    // The picture's point in the middle of the slide, as a part of its width.
+                    middle: Math.round((slide.scrollLeft + slide.clientWidth / 2) / img.getBoundingClientRect().width * 100),
+                };
+            };
+            await page.evaluate(clickAt, [1, 2]);
+            assert.deepEqual(await page.evaluate(zoomed), { zoom: '1', width: 1600, middle: 75 });
+            await page.waitForState((s) => s.show === 'paused', 5000, 'zoomed, paused');
+            await page.pressKey('+');
+            assert.deepEqual(await page.evaluate(zoomed), { zoom: '2', width: 3200, middle: 75 });
+            await page.evaluate(clickAt, [1]);
+            await page.pressKey('-');
+            await page.pressKey('-');
+            // Fitted again: the picture's box the slide's width, nothing scrolled.
+            assert.deepEqual(await page.evaluate(zoomed), { zoom: 'fit', width: 800, middle: 50 });
+            assert.equal(page.state.title, titleOf(1, 2, 'a.png'), 'a click while zoomed stays');
+            await page.evaluate(clickAt, [1]);
+            await page.waitForState((s) => s.title === titleOf(2, 2, 'b.png'), 10_000, 'fitted, a click moves on');
+            assert.equal(await page.evaluate(() => document.documentElement.getAttribute('data-zoom')), null);
+            assert.deepEqual(incidents, []);
+        } finally {
+            await page.close();
+            temp.remove();
+        }
+    });
+
     // The list comes in pieces of a thousand slides: a page loads the piece that holds it, and
     // the next piece only when the next slide is in it.
     test('the list loads one piece at a time', async () => {

@@ -80,6 +80,10 @@ test('each key does what the show says it does, and no more', () => {
         [key('S'), null, false, 'shuffle'],
         [key('?'), null, false, 'help'],
         [key('s', { ctrlKey: true }), null, false, null],
+        [key('+'), null, false, 'zoomIn'],
+        [key('='), null, false, 'zoomIn'],
+        [key('-'), null, false, 'zoomOut'],
+        [key('+', { ctrlKey: true }), null, false, null],
         [key('Enter'), null, false, null],
         [key('x'), null, false, null],
     ];
@@ -124,4 +128,25 @@ test("the player finds its way in the show's list", () => {
     ].map((box) => JSON.stringify(box)));
     assert.deepEqual([[0, 1], [12, 4], [1000, 4], [7, 0]].map(([k, d]) => pageName(k, d)),
         ['show0.html', 'show0012.html', 'show1000.html', 'show7.html']);
+});
+
+test('a picture zooms to its own pixels and on, and back to fitted', () => {
+    const { zoomStep } = loadScript('parts.js', ['zoomStep']);
+    const cases = [
+        // [scale, fitScale, step, expected, what]
+        [null, 0.2, 1, 1, 'a 24 MP picture fitted at a fifth: in to its own pixels'],
+        [1, 0.2, 1, 2, 'then twice'],
+        [8, 0.2, 1, 8, 'no further than 8'],
+        [2, 0.2, -1, 1, 'out: halved'],
+        [1, 0.2, -1, null, 'out from its own pixels: fitted'],
+        [null, 0.2, -1, null, 'fitted stays fitted'],
+        [null, 1, 1, 2, 'fitted at its own pixels: in to twice'],
+        [2, 1, -1, null, 'out to no larger than fitted: fitted'],
+        [null, 3, 1, 4, 'a small picture fitted at three: in to four'],
+        [4, 3, -1, null, 'and out again to fitted, never smaller'],
+        [null, 9, 1, null, 'larger than 8 when fitted: stays fitted'],
+    ];
+    for (const [scale, fitScale, step, expected, what] of cases) {
+        assert.equal(zoomStep(scale, fitScale, step), expected, what);
+    }
 });

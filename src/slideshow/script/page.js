@@ -206,7 +206,7 @@ document.addEventListener("keydown", function (event) {
     case "pauseOn": setPaused(true); break;
     case "fullscreen": toggleFullscreen(); break;
     case "controls": showControls(); return;
-    case "loop": case "shuffle": case "help":
+    case "loop": case "shuffle": case "help": case "zoomIn": case "zoomOut":
       // The player's own: a page on its own leaves the key to the browser.
       if (!player || !player.key(action)) return;
       break;
@@ -249,7 +249,7 @@ document.addEventListener("pointerup", function (event) {
   if (!touch || event.pointerId !== touch.id) return;
   var step = swipeStep(event.clientX - touch.x, event.clientY - touch.y);
   touch = null;
-  if (step) go(step > 0 ? next : prev, true);
+  if (step && !(player && player.zoomed())) go(step > 0 ? next : prev, true);
 });
 
 // The page's own slide, before the hold below looks at its picture.
@@ -478,6 +478,7 @@ if (body.hasAttribute("data-slide")) {
     root: root, body: body, first: first, last: last,
     slide: Number(body.getAttribute("data-slide")),
     bind: bind,
+    go: function (address) { go(address, true); },
     isPaused: function () { return paused; },
     setPaused: setPaused,
     report: report,

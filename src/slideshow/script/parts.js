@@ -3,7 +3,7 @@
 // folder into the one slideshow.js of a show, inside one function, so nothing here becomes a
 // global of the page.
 /* exported seconds, swipeStep, cutShort, keyAction, pieceOf, slideFromAddress, slideFromHash,
-   counterText, videoBox, pageName */
+   counterText, videoBox, pageName, zoomStep */
 
 // As a browser reads the time of a refresh: the digits after any white space; null when
 // there are none.
@@ -29,7 +29,7 @@ function cutShort(reason) {
 
 // What a key press does: "next", "prev", "first", "last", "pause", "pauseOn", "fullscreen",
 // "controls" (shows the controls and lets the key do its own work), the player's "loop",
-// "shuffle" and "help", or null (the key is left to the browser). `press` holds the event's key and modifiers, `control` the local
+// "shuffle", "help", "zoomIn" and "zoomOut", or null (the key is left to the browser). `press` holds the event's key and modifiers, `control` the local
 // name of the button, player or link that has the focus (null for none) and `fullscreen`
 // whether the page is in full screen.
 function keyAction(press, control, fullscreen) {
@@ -50,6 +50,8 @@ function keyAction(press, control, fullscreen) {
     case "l": case "L": return "loop";
     case "s": case "S": return "shuffle";
     case "?": return "help";
+    case "+": case "=": return "zoomIn";
+    case "-": return "zoomOut";
     default: return null;
   }
 }
@@ -92,4 +94,22 @@ function pageName(k, digits) {
   var number = String(k);
   while (number.length < digits) number = "0" + number;
   return "show" + number + ".html";
+}
+
+// The next zoom of a picture: `scale` is its pixels on the screen for each of its own (null
+// while it is fitted, at `fitScale`), `step` 1 in and -1 out. In goes to its own pixels, then
+// doubles up to 8; out halves, and back to fitted once a step would show it no larger than
+// fitted. A picture already larger than its own pixels when fitted shows no larger.
+var zoomLevels = [1, 2, 4, 8];
+function zoomStep(scale, fitScale, step) {
+  var now = scale === null ? fitScale : scale;
+  var k;
+  if (step > 0) {
+    for (k = 0; k < zoomLevels.length; k++) if (zoomLevels[k] > now * 1.001) return zoomLevels[k];
+    return scale;
+  }
+  for (k = zoomLevels.length - 1; k >= 0; k--) {
+    if (zoomLevels[k] < now / 1.001) return zoomLevels[k] > fitScale * 1.001 ? zoomLevels[k] : null;
+  }
+  return null;
 }

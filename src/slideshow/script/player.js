@@ -8,7 +8,8 @@
 // works alone and the moves are the pages' own. The list's texts are what the pages' own
 // attributes hold, and go into the slides only as text and attributes.
 /* exported startPlayer */
-/* global seconds, pageName, pieceOf, slideFromAddress, slideFromHash, counterText, videoBox */
+/* global seconds, pageName, pieceOf, slideFromAddress, slideFromHash, counterText, videoBox,
+   zoomStep */
 
 // `page` is what page.js shares (see there); returns { move(address, byPerson) }, which takes
 // a move to a slide of the show, or leaves it (false) to the page.
@@ -108,6 +109,8 @@ function startPlayer(page) {
     "transform-origin:0 0;opacity:0}" +
     ".ui #progress{opacity:1}" +
     "@keyframes progress{from{transform:scaleX(0)}}" +
+    ".player .zoom .slide{overflow:auto;display:grid;touch-action:pan-x pan-y pinch-zoom}" +
+    ".player .zoom .slide>img{position:static;margin:auto;max-width:none;max-height:none}" +
     "#help{position:fixed;inset:0;margin:auto;width:fit-content;height:fit-content;" +
     "padding:1em 1.5em;border-radius:.3em;background:#000e;color:#fff}" +
     "#help dt{float:left;clear:left;width:7em;font-weight:bold}#help dd{margin-left:7em}";
@@ -225,7 +228,8 @@ function startPlayer(page) {
   var keys = [
     ["\u2192 \u2190", "next and previous slide (also a swipe, or a click on the picture)"],
     ["Home End", "first slide, the end"], ["Space P", "pause and play"],
-    ["F", "full screen"], ["L", "loop at the end"], ["S", "shuffle"],
+    ["F", "full screen"], ["+ -", "zoom in and out (also a double click)"],
+    ["L", "loop at the end"], ["S", "shuffle"],
     ["Escape", "pause, leave full screen, close this"], ["?", "these keys"],
   ];
   function toggleHelp() {
@@ -250,6 +254,71 @@ function startPlayer(page) {
   document.addEventListener("keydown", function (event) {
     if (help && event.key === "Escape") toggleHelp();
   }, true);
+  // Zoom into the picture shown, to its own pixels and beyond: "+" and "-", or a double click
+  // (whose first click waits the time of a double click before it moves on). A zoomed picture
+  // scrolls inside its slide and pauses the show; a move shows the next one fitted.
+  var zoom = null; // the picture's pixels on the screen for each of its own; null fitted
+  var clickTimer = null;
+  function shownPicture() {
+    var mains = document.querySelectorAll("main");
+    var main = mains[mains.length - 1];
+    var picture = main ? main.querySelector(".slide > img") : null;
+    return picture && picture.naturalWidth && !picture.hidden ? picture : null;
+  }
+  function fitScale(picture) {
+    var box = picture.parentNode;
+    var scale = Math.min(box.clientWidth / picture.naturalWidth,
+      box.clientHeight / picture.naturalHeight);
+    return box.parentNode.classList.contains("fit") ? scale : Math.min(scale, 1);
+  }
+  // `fx` and `fy`: the point of the picture, as parts of its width and height, to centre.
+  function setZoom(picture, scale, fx, fy) {
+    var box = picture.parentNode;
+    zoom = scale;
+    root.setAttribute("data-zoom", scale === null ? "fit" : String(scale));
+    if (scale === null) {
+      box.parentNode.classList.remove("zoom");
+      picture.style.width = picture.style.height = "";
+      return;
+    }
+    box.parentNode.classList.add("zoom");
+    picture.style.width = picture.naturalWidth * scale + "px";
+    picture.style.height = picture.naturalHeight * scale + "px";
+    box.scrollLeft = picture.naturalWidth * scale * fx - box.clientWidth / 2;
+    box.scrollTop = picture.naturalHeight * scale * fy - box.clientHeight / 2;
+    if (!page.isPaused()) page.setPaused(true);
+  }
+  function zoomBy(step) {
+    var picture = shownPicture();
+    if (!picture) return;
+    var box = picture.parentNode;
+    var fx = zoom === null ? 0.5 :
+      (box.scrollLeft + box.clientWidth / 2) / (picture.naturalWidth * zoom);
+    var fy = zoom === null ? 0.5 :
+      (box.scrollTop + box.clientHeight / 2) / (picture.naturalHeight * zoom);
+    setZoom(picture, zoomStep(zoom, fitScale(picture), step), fx, fy);
+  }
+  document.addEventListener("click", function (event) {
+    var picture = running ? shownPicture() : null;
+    if (!picture || event.target !== picture || event.button !== 0 || event.ctrlKey ||
+        event.shiftKey || event.metaKey || event.altKey) return;
+    event.preventDefault();
+    event.stopPropagation();
+    clearTimeout(clickTimer);
+    if (event.detail >= 2) {
+      var drawn = picture.getBoundingClientRect();
+      setZoom(picture, zoom === null ? zoomStep(null, fitScale(picture), 1) : null,
+        (event.clientX - drawn.left) / drawn.width, (event.clientY - drawn.top) / drawn.height);
+      return;
+    }
+    // Zoomed, a click is a person looking closer, not moving on.
+    if (zoom !== null) return;
+    var from = current;
+    clickTimer = setTimeout(function () {
+      if (current === from) page.go(nextAddress(from));
+    }, 300);
+  }, true);
+
   // Where the show goes after slide `k` by itself or by a person's "next": in order, or in
   // shuffle any other slide; past the last slide the closing page, or with loop the first.
   function after(k) {
@@ -269,6 +338,9 @@ function startPlayer(page) {
     Promise.race([made.ready, wait]).then(function () {
       if (swapping !== made) return;
       swapping = null;
+      zoom = null;
+      clearTimeout(clickTimer);
+      root.removeAttribute("data-zoom");
       // The slide shown last; any still fading out before it goes now.
       var mains = document.querySelectorAll("main");
       var old = mains[mains.length - 1];
@@ -401,8 +473,13 @@ function startPlayer(page) {
       if (action === "help") toggleHelp();
       if (action === "loop") looping = !looping;
       if (action === "shuffle") shuffling = !shuffling;
+      if (action === "zoomIn" || action === "zoomOut") zoomBy(action === "zoomIn" ? 1 : -1);
       root.setAttribute("data-order", (shuffling ? "shuffle" : "order") + (looping ? " loop" : ""));
       return true;
+    },
+    // Whether the picture is zoomed, when a swipe pans it instead of moving on.
+    zoomed: function () {
+      return zoom !== null;
     },
     armed: function () {
       if (running) restartProgress();

@@ -23,6 +23,8 @@ const chromiumKeys = {
     l: { code: 76, text: 'l', name: 'KeyL' },
     s: { code: 83, text: 's', name: 'KeyS' },
     '?': { code: 191, text: '?', name: 'Slash', modifiers: 8 },
+    '+': { code: 187, text: '+', name: 'Equal', modifiers: 8 },
+    '-': { code: 189, text: '-', name: 'Minus' },
 };
 
 // The observer runs in a world of its own beside the page's, where the binding it calls lives.

@@ -54,6 +54,8 @@ const webDriverKeys = {
     l: 'l',
     s: 's',
     '?': '?',
+    '+': '+',
+    '-': '-',
 };
 
 class FirefoxPage extends BrowserPage {
