@@ -76,8 +76,12 @@ private:
     const StreamLog& log_;
 };
 
-// What a run that stopped early left, for its message.
-const char* HowFarItGot(const RunResult& result) {
+// What a run that stopped early left, for its message. A check makes nothing, so its message
+// must not suggest a slideshow was made.
+const char* HowFarItGot(const CliOptions& options, const RunResult& result) {
+    if (options.check) {
+        return "the check's report is incomplete, and a check changes nothing on disk";
+    }
     if (result.completed) {
         return "the slideshow was made in full";
     }
@@ -161,14 +165,14 @@ int RunCli(const CliOptions& given, std::FILE* out, std::FILE* err, FileTools& f
         platform::WriteText(
             err, std::string("vistrelle-cli: stopped by ") +
                      (signal == SIGINT ? "an interrupt (SIGINT)" : "a request to end (SIGTERM)") +
-                     "; " + HowFarItGot(result) + "\n");
+                     "; " + HowFarItGot(given, result) + "\n");
         return 128 + signal;
     }
     if (logError != 0) {
         platform::WriteText(err, "vistrelle-cli: the log could not be written to standard "
                                  "output: Error " +
                                      std::to_string(logError) + ": " + std::strerror(logError) +
-                                     "; " + HowFarItGot(result) + "\n");
+                                     "; " + HowFarItGot(given, result) + "\n");
         return 1;
     }
     if (given.strict && result.notWebReady > 0) {

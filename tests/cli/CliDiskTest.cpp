@@ -98,6 +98,15 @@ TEST(CliDiskTest, ALogThatCannotBeWrittenFailsTheRunAndTheChainStillEnds) {
         EXPECT_EQ(run.status, 1) << to;
         EXPECT_TRUE(Contains(run.err, "standard output")) << to << ": " << run.err;
     }
+    // A check whose report cannot be written says so, and not that a slideshow was made.
+    std::vector<std::string> check = arguments;
+    check.insert(check.begin(), "--check");
+    const Outcome checked = RunTool(check, dir, "", "/dev/full");
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_TRUE(Contains(checked.err, "Error 28: No space left on device; the check's report is "
+                                      "incomplete, and a check changes nothing on disk\n"))
+        << checked.err;
+    EXPECT_FALSE(Contains(checked.err, "slideshow")) << checked.err;
     // A reader that goes away once the first slide is logged: the run is not killed between
     // two pages, says what happened, and leaves a chain that reaches the closing page. (The
     // log reaches the pipe within a fraction of a second, so a reader that left at the first
