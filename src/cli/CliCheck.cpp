@@ -21,8 +21,9 @@ public:
 } // namespace
 
 void RunCheck(SettingsReader& settings, Log& out, YieldHook& stop) {
-    const std::string source =
-        platform::OrdinaryPath(std::string(TrimSpaces(settings.Text(TextField::Text1))));
+    const std::string typed(TrimSpaces(settings.Text(TextField::Text1)));
+    platform::RequireTypedPath(typed);
+    const std::string source = platform::OrdinaryPath(typed);
     platform::RequireFolder(source);
     NoLog quiet;
     MediaSearch search(settings, quiet);

@@ -108,6 +108,14 @@ std::string AddressPath(const std::string& path);
 // volume named by its GUID), and every path on POSIX, is returned unchanged.
 std::string OrdinaryPath(const std::string& path);
 
+// Throws Failure when `path`, as a person typed it, holds a name that Windows' own programs
+// would read as another: one ending in a dot or a space (they drop it) or a device's name
+// ("aux", "NUL", "con.txt"). A folder made under such a name could be neither opened nor
+// deleted in Explorer. The number is ERROR_INVALID_NAME, the description names the name. A
+// path with the \\?\ or \\.\ prefix means its names exactly and passes, and so does every
+// path on POSIX, whose names mean what they say.
+void RequireTypedPath(const std::string& path);
+
 // Holds `folder` for one run of this program, so that no two runs write into it at once,
 // whatever spelling of the folder each was given, and then removes what runs that died there
 // left behind: the files with the name pattern this layer gives its temporary files, and only

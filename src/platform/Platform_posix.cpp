@@ -240,6 +240,8 @@ std::string OrdinaryPath(const std::string& path) {
     return path;
 }
 
+void RequireTypedPath(const std::string&) {}
+
 namespace {
 
 void WriteParts(int fd, const std::vector<std::string_view>& parts, const std::string& path) {

@@ -113,12 +113,15 @@ void RunSteps::ReadFolders() {
     // In their ordinary form, as the log and the pages show every path made from them, and
     // absolute: a page names its pictures by paths that a browser would otherwise read
     // against the page's own folder.
-    const auto folder = [&](TextField field) {
-        return platform::AbsolutePath(
-            platform::OrdinaryPath(std::string(TrimSpaces(settings_.Text(field)))));
+    // A typed name that the system's own programs would read as another is refused here,
+    // before anything is made of it.
+    const auto folder = [&](TextField field, RunStep step) {
+        const std::string typed(TrimSpaces(settings_.Text(field)));
+        AtStep(step, [&] { platform::RequireTypedPath(typed); });
+        return platform::AbsolutePath(platform::OrdinaryPath(typed));
     };
-    sourceFolder_ = folder(TextField::Text1);
-    outputFolder_ = folder(TextField::Text2);
+    sourceFolder_ = folder(TextField::Text1, RunStep::SearchingSourceFolder);
+    outputFolder_ = folder(TextField::Text2, RunStep::CreatingOutputFolder);
 }
 
 void RunSteps::ClaimOutputFolder() {

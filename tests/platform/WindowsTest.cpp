@@ -40,6 +40,7 @@ WINDOWS_ONLY_TEST(WindowsTest, PathsLongerThan260CharactersWork)
 WINDOWS_ONLY_TEST(WindowsTest, AMediaFileHeldOpenByAnotherProgram)
 WINDOWS_ONLY_TEST(WindowsTest, AFailureCarriesTheSystemsNumberTextAndPath)
 WINDOWS_ONLY_TEST(WindowsTest, FoldersWhoseNamesEndInADotOrASpaceAreSearched)
+WINDOWS_ONLY_TEST(WindowsTest, TypedFoldersThatWindowsWouldReadAsOthersAreRefused)
 WINDOWS_ONLY_TEST(WindowsTest, PrefixedFoldersAppearInTheirOrdinaryForm)
 WINDOWS_ONLY_TEST(WindowsTest, TemporaryFilesAreHiddenUntilTheyTakeTheirNames)
 
@@ -251,6 +252,65 @@ TEST(WindowsTest, AFailureCarriesTheSystemsNumberTextAndPath) {
         EXPECT_EQ(failure.description().find_first_of("\r\n"), std::string::npos);
     }
     EXPECT_EQ(test::ListFolder(run.out()), (std::vector<std::string>{"a.jpg", "show0.html"}));
+}
+
+// A typed folder whose name Windows' own programs would drop a dot or a space of, or take for a
+// device, would be a folder that Explorer can neither open nor delete, or a device written to:
+// refused before anything is made. The \\?\ prefix means the names exactly.
+TEST(WindowsTest, TypedFoldersThatWindowsWouldReadAsOthersAreRefused) {
+    const struct {
+        const char* source; // relative to the fixture's folder
+        const char* output;
+        const char* name; // the name refused, "" for none
+    } cases[] = {
+        {"src", "out\\Dots...", "Dots..."},
+        {"src", "out\\Trip \\show", "Trip "},
+        {"src", "out\\Trip .\\show", "Trip ."},
+        {"src", "aux", "aux"},
+        {"src", "out\\NUL", "NUL"},
+        {"src", "out\\Con.txt\\show", "Con.txt"},
+        {"src", "out\\com1", "com1"},
+        {"src.", "out", "src."},
+        {"src", "out\\v1.2\\.\\show", ""},
+        {"src", "out\\auxiliary", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        RunFixture run;
+        run.dir.Write("src/a.jpg");
+        run.settings.Set(TextField::Text1, run.dir / c.source);
+        run.settings.Set(TextField::Text2, run.dir / c.output);
+        if (*c.name == '\0') {
+            EXPECT_NO_THROW(run.Run());
+            continue;
+        }
+        try {
+            run.Run();
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.number(), ERROR_INVALID_NAME);
+            EXPECT_EQ(failure.step(), c.source == std::string("src")
+                                          ? RunStep::CreatingOutputFolder
+                                          : RunStep::SearchingSourceFolder);
+            EXPECT_NE(std::string(failure.what()).find("\"" + std::string(c.name) + "\""),
+                      std::string::npos)
+                << failure.what();
+        }
+        // Nothing made: not the folder, nor the one the Win32 rules would have made of it.
+        EXPECT_EQ(test::ListFolder(run.dir.path()), std::vector<std::string>{"src"});
+    }
+    // Meant exactly: the folder has the name typed, and is searched and written to.
+    RunFixture run;
+    run.dir.Write("src/a.jpg");
+    const std::string exact = "\\\\?\\" + run.dir / "Dots...";
+    run.settings.Set(TextField::Text2, exact);
+    run.settings.Set(CheckBox::chkCopyImages, 1);
+    ASSERT_NO_THROW(run.Run());
+    EXPECT_EQ(ReadFile(exact + "\\a.jpg"), "x");
+    for (const char* file : {"a.jpg", "show0.html", "show1.html"}) {
+        EXPECT_TRUE(::DeleteFileW(platform::win32::Wide(exact + "\\" + file).c_str())) << file;
+    }
+    EXPECT_TRUE(::RemoveDirectoryW(platform::win32::Wide(exact).c_str()));
 }
 
 // Folders that Explorer cannot make but other systems, archives and cameras can: their names

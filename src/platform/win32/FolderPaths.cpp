@@ -103,6 +103,47 @@ std::string OrdinaryPath(const std::string& path) {
     return path;
 }
 
+void RequireTypedPath(const std::string& path) {
+    const auto slash = [](char c) { return c == '\\' || c == '/'; };
+    if (path.size() >= 4 && slash(path[0]) && slash(path[1]) &&
+        (path[2] == '?' || path[2] == '.') && slash(path[3])) {
+        return;
+    }
+    // A share's server and share name are not names on a disk; a drive ("C:") is no name.
+    std::size_t at = 0;
+    int skip = 0;
+    if (path.size() >= 2 && slash(path[0]) && slash(path[1])) {
+        skip = 2;
+    } else if (path.size() >= 2 && path[1] == ':') {
+        at = 2;
+    }
+    while (at < path.size()) {
+        while (at < path.size() && slash(path[at])) {
+            ++at;
+        }
+        const std::size_t start = at;
+        while (at < path.size() && !slash(path[at])) {
+            ++at;
+        }
+        const std::string_view name = std::string_view(path).substr(start, at - start);
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        if (name.empty() || name == "." || name == ".." || !IsSpecialName(name)) {
+            continue;
+        }
+        const bool device = name.back() != '.' && name.back() != ' ';
+        throw Failure(ERROR_INVALID_NAME,
+                      "\"" + std::string(name) + "\" " +
+                          (device ? "is the name of a device"
+                                  : "ends in a dot or a space, which Windows drops") +
+                          ", so Windows' own programs would not find that folder; to mean the "
+                          "name exactly, type the path after \\\\?\\",
+                      path);
+    }
+}
+
 std::string AddressPath(const std::string& path) {
     // Two leading separators name a share (\\server\share), which a browser reads as the same.
     return path;
