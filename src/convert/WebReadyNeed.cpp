@@ -39,6 +39,9 @@ WebReadyNeed WebReadyNeedOf(const std::string& path) {
     }
     WebReadyNeed need{clip, false};
     need.playlist = info.playlist;
+    if (info.kind == FileKind::Unreadable) {
+        need.unreadable = info.problem;
+    }
     return need;
 }
 

@@ -23,6 +23,9 @@ struct WebReadyNeed {
     Container container = Container::None;
     // A text list of other files dressed as a clip: never converted.
     bool playlist = false;
+    // Why the file could not be read at all (another program holds it, it may not be read),
+    // empty when it could: then nothing can be made of it, whatever the build has.
+    std::string unreadable = {};
 };
 
 // Decided from the file's own header (the media check). A file the check cannot place is a

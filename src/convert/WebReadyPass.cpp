@@ -292,6 +292,8 @@ void WebReadyPass::MakeOne(std::size_t k) {
     job.need = stopping_ ? WebReadyNeed{} : WebReadyNeedOf(job.source);
     if (stopping_) {
         made.why = "stopped";
+    } else if (!job.need.unreadable.empty()) {
+        made.why = "it cannot be read: " + job.need.unreadable;
     } else if (!job.need.clip) {
         const std::string target = Temporary(k, ".jpg");
         SmallPicture small;

@@ -78,6 +78,11 @@ std::size_t MaxNameLength(const std::string& folder);
 // space (dropped, so it leads to another file). None on POSIX.
 bool IsSpecialName(std::string_view name);
 
+// Whether a Failure's number says that another program holds the file and shares it with
+// nobody (Windows' sharing and lock violations): a fault of the moment, not of the run. Never
+// on POSIX, where opening a file takes no such hold.
+bool HeldByAnotherProgram(int number);
+
 // Creates the folder and any missing parents; an existing folder is no error. A link in the
 // way whose target is missing fails saying so. Throws Failure.
 void CreateFolders(const std::string& path);

@@ -242,6 +242,10 @@ std::string OrdinaryPath(const std::string& path) {
 
 void RequireTypedPath(const std::string&) {}
 
+bool HeldByAnotherProgram(int) {
+    return false;
+}
+
 namespace {
 
 void WriteParts(int fd, const std::vector<std::string_view>& parts, const std::string& path) {

@@ -231,6 +231,10 @@ std::size_t MaxNameLength(const std::string& folder) {
     return 255;
 }
 
+bool HeldByAnotherProgram(int number) {
+    return number == ERROR_SHARING_VIOLATION || number == ERROR_LOCK_VIOLATION;
+}
+
 bool IsSpecialName(std::string_view name) {
     if (name.empty()) {
         return false;

@@ -334,13 +334,24 @@ std::optional<PreparedMedia> RunSteps::Prepare(std::size_t i, RunProgress& progr
     if (!IsOn(settings_.Value(CheckBox::chkCopyImages))) {
         return PreparedMedia{mediaPath, {}};
     }
-    auto copy = AtStep(RunStep::CopyingMediaFile, [&] {
-        return copier_->Copy(mediaPath, [&](std::uint64_t done, std::uint64_t total) {
-            progress.copiedBytes = done;
-            progress.copyBytes = total;
-            return yield_.Progress(progress);
+    std::optional<std::string> copy;
+    try {
+        copy = AtStep(RunStep::CopyingMediaFile, [&] {
+            return copier_->Copy(mediaPath, [&](std::uint64_t done, std::uint64_t total) {
+                progress.copiedBytes = done;
+                progress.copyBytes = total;
+                return yield_.Progress(progress);
+            });
         });
-    });
+    } catch (const Failure& failure) {
+        // A picture that another program holds for itself costs its copy, not the show.
+        if (failure.subject() != mediaPath || !platform::HeldByAnotherProgram(failure.number())) {
+            throw;
+        }
+        log_.Insert(FileTools::GetFileName(mediaPath, 0) + " could not be copied (" +
+                    failure.what() + "); its slide shows the original");
+        return PreparedMedia{mediaPath, {}};
+    }
     if (!copy) {
         return std::nullopt;
     }

@@ -10,6 +10,7 @@
 
 #ifdef _WIN32
 #include "platform/Platform.h"
+#include "platform/TemporaryNames.h"
 #include "platform/win32/SystemPath.h"
 #include "platform/win32/WideText.h"
 #include "util/Failure.h"
@@ -197,29 +198,52 @@ TEST(WindowsTest, PathsLongerThan260CharactersWork) {
 TEST(WindowsTest, AMediaFileHeldOpenByAnotherProgram) {
     // Sharing modes belong to each open handle, so a handle of this test stands for another
     // program: a viewer that lets others read, and a program that shares the file with nobody.
-    for (const DWORD sharing : {DWORD{FILE_SHARE_READ}, DWORD{0}}) {
+    // Held without sharing, the picture cannot be copied: its slide shows the original, the
+    // log says why in one line, and the rest of the show is made as ever. With --web-ready too,
+    // and the line blames the file's holder, not the build.
+    const struct {
+        DWORD sharing;
+        bool webReady;
+    } cases[] = {{FILE_SHARE_READ, false}, {0, false}, {0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sharing) + (c.webReady ? " web-ready" : ""));
         RunFixture run;
         const std::string picture = run.dir.Write("src/a.jpg", "held");
-        run.settings.Set(CheckBox::chkCopyImages, 1);
+        run.dir.Write("src/b.jpg", "free");
+        run.settings.Set(CheckBox::chkCopyImages, c.webReady ? 0 : 1);
+        run.settings.Set(CheckBox::chkWebReady, c.webReady ? 1 : 0);
         const HANDLE held = ::CreateFileW(platform::win32::SystemPath(picture).c_str(),
-                                          GENERIC_READ | GENERIC_WRITE, sharing, nullptr,
+                                          GENERIC_READ | GENERIC_WRITE, c.sharing, nullptr,
                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
-        if (sharing != 0) {
-            EXPECT_NO_THROW(run.Run());
-            EXPECT_EQ(ReadFile(run.out("a.jpg")), "held");
-        } else {
-            try {
-                run.Run();
-                ADD_FAILURE() << "no failure";
-            } catch (const Failure& failure) {
-                EXPECT_EQ(failure.number(), ERROR_SHARING_VIOLATION);
-                EXPECT_EQ(failure.subject(), picture);
-            }
-            // Nothing half-made is left: no copy, no temporary file, no page.
-            EXPECT_EQ(test::ListFolder(run.out()), std::vector<std::string>{});
-        }
+        ASSERT_NO_THROW(run.Run());
         ::CloseHandle(held);
+        const std::string copies = c.webReady ? run.out("web-ready") : run.out();
+        if (!c.webReady) {
+            EXPECT_EQ(ReadFile(JoinPath(copies, "b.jpg")), "free");
+        }
+        if (c.sharing != 0) {
+            EXPECT_EQ(ReadFile(JoinPath(copies, "a.jpg")), "held");
+            continue;
+        }
+        // No copy and no temporary file is left of it.
+        for (const auto& name : test::ListFolder(copies)) {
+            EXPECT_TRUE(name != "a.jpg" && !platform::IsTemporaryName(name)) << name;
+        }
+        const std::string page = ReadFile(run.out("show0.html"));
+        EXPECT_NE(page.find("src=\"" + picture + "\""), std::string::npos) << page;
+        EXPECT_TRUE(test::Exists(run.out("show2.html")));
+        const auto said =
+            std::count_if(run.log.lines.begin(), run.log.lines.end(), [&](const std::string& line) {
+                return line.starts_with("a.jpg ") &&
+                       line.find(c.webReady ? "cannot be read" : "Error 32: ") != std::string::npos;
+            });
+        EXPECT_EQ(said, 1) << ::testing::PrintToString(run.log.lines);
+        for (const auto& line : run.log.lines) {
+            if (line.starts_with("a.jpg ")) {
+                EXPECT_EQ(line.find("libvips"), std::string::npos) << line;
+            }
+        }
     }
 }
 
