@@ -58,6 +58,32 @@ int CliMain(const std::vector<std::string>& arguments) {
 } // namespace
 
 #ifdef _WIN32
+namespace {
+
+// Whether the program is alone on a console that was made for it: started from Explorer (a
+// double-click), not from cmd or PowerShell, which share theirs. Such a console closes with
+// the program, before anything it printed could be read.
+bool HasAConsoleOfItsOwn() {
+    DWORD processes[2];
+    return ::GetConsoleProcessList(processes, 2) == 1;
+}
+
+// Until a key goes down on the console (not the one that may still be going up from the
+// double-click's Enter), or the console's input ends.
+void WaitForAKey() {
+    const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+    ::FlushConsoleInputBuffer(input);
+    INPUT_RECORD record{};
+    DWORD read = 0;
+    while (::ReadConsoleInputW(input, &record, 1, &read) && read == 1) {
+        if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) {
+            return;
+        }
+    }
+}
+
+} // namespace
+
 // The wide entry point gets the arguments as typed, in any script; the narrow one would get
 // them in the console's code page, which cannot hold a name like 写真.jpg.
 int wmain(int argc, wchar_t** argv) {
@@ -69,6 +95,17 @@ int wmain(int argc, wchar_t** argv) {
     // system; a console is given characters (platform::WriteText), whatever its code page.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    if (arguments.empty() && HasAConsoleOfItsOwn()) {
+        // A double-click is meant for the window: building at once into the Desktop, on a
+        // console that vanishes, would help nobody. Say what this program is for instead.
+        CliMain({"--help"});
+        vistrelle::platform::WriteText(
+            stdout, "\nThis is the program for the command line (cmd); vistrelle.exe is the "
+                    "window.\nPress any key to close this window.\n");
+        std::fflush(stdout);
+        WaitForAKey();
+        return 0;
+    }
     const int status = CliMain(arguments);
     std::fflush(stdout);
     std::fflush(stderr);
