@@ -2,6 +2,7 @@
 
 #include "desktop/FormLook.h"
 #include "platform/Platform.h"
+#include "win32window/NamedAccessible.h"
 #include "win32window/WindowsApi.h"
 
 #include <initguid.h>
@@ -51,16 +52,22 @@ HWND NameControls(HWND form, const FormHandles& controls) {
     names.emplace_back(Of(controls, "Command3"), kCommand3Name);
     names.emplace_back(Of(controls, "List1"), kList1Name);
 
-    // Where the system has no property service (an old Wine), the controls keep the names
-    // the system gives them.
+    // The system's annotation service where it sets names (Windows); where it has none or
+    // cannot (Wine), each control answers with its name itself.
     IAccPropServices* service = nullptr;
-    if (SUCCEEDED(::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                     IID_IAccPropServices, reinterpret_cast<void**>(&service)))) {
-        for (const auto& [control, name] : names) {
-            const std::wstring wide = platform::SystemFromUtf8(name);
-            service->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                    PROPID_ACC_NAME, wide.c_str());
+    if (FAILED(::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                  IID_IAccPropServices, reinterpret_cast<void**>(&service)))) {
+        service = nullptr;
+    }
+    for (const auto& [control, name] : names) {
+        std::wstring wide = platform::SystemFromUtf8(name);
+        if (service == nullptr ||
+            FAILED(service->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                           PROPID_ACC_NAME, wide.c_str()))) {
+            AnswerWithName(control, std::move(wide));
         }
+    }
+    if (service != nullptr) {
         service->Release();
     }
 

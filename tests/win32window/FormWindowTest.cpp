@@ -1,7 +1,7 @@
 // The Windows window driven as a user drives it, by the messages that clicks and keys send:
 // its controls and their places, whole runs, the settings read from the controls, closing
-// during a long run, a failing run, the focus order, folders dropped on the fields and a log
-// of a million lines.
+// during a long run, a failing run, the focus order, what screen readers hear, folders dropped
+// on the fields and a log of a million lines.
 
 #include "FormHarness.h"
 #include "desktop/FormLook.h"
@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
 using namespace vistrelle;
 using test::FormHarness;
@@ -314,6 +315,81 @@ TEST(FormWindowTest, TheFocusFollowsTheTablesOrder) {
         ASSERT_TRUE(h.window->TakeKey(key));
         EXPECT_EQ(::GetFocus(), h.Control(order[k])) << "after " << order[k - 1];
     }
+}
+
+namespace {
+
+std::string_view CaptionOf(std::string_view name) {
+    for (const ControlPlace& control : kControls) {
+        if (control.name == name) {
+            return control.caption;
+        }
+    }
+    return "(no such control)";
+}
+
+// What a screen reader hears for a control: the name of its accessible object, asked for as
+// any other program asks.
+std::string AccessibleName(HWND control) {
+    IAccessible* object = nullptr;
+    if (FAILED(::AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
+                                            IID_IAccessible, reinterpret_cast<void**>(&object)))) {
+        return "(no accessible object)";
+    }
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::string text = "(no name)";
+    if (SUCCEEDED(object->get_accName(self, &name)) && name != nullptr) {
+        text = platform::Utf8FromSystem(name);
+        ::SysFreeString(name);
+    }
+    object->Release();
+    return text;
+}
+
+} // namespace
+
+// The controls without a caption of their own are read out by what they are for: the two
+// "..." buttons by what they choose, the log as the log, a field by the check box before it.
+TEST(FormWindowTest, ScreenReadersHearWhatEachUncaptionedControlIsFor) {
+    ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    {
+        FormHarness h;
+        h.Open();
+        const std::pair<const char*, std::string> expected[] = {
+            {"Command1", std::string(kCommand1Name)},
+            {"Command3", std::string(kCommand3Name)},
+            {"List1", std::string(kList1Name)},
+            {"txtTransitionDuration", std::string(CaptionOf("chkUseTrans"))},
+        };
+        for (const auto& [control, name] : expected) {
+            EXPECT_EQ(AccessibleName(h.Control(control)), name) << control;
+        }
+        // Their other answers stay the system's own: the button's role is what the system's
+        // object for it says.
+        IAccessible* button = nullptr;
+        IAccessible* standard = nullptr;
+        ASSERT_TRUE(SUCCEEDED(
+            ::AccessibleObjectFromWindow(h.Control("Command1"), static_cast<DWORD>(OBJID_CLIENT),
+                                         IID_IAccessible, reinterpret_cast<void**>(&button))));
+        ASSERT_TRUE(SUCCEEDED(::CreateStdAccessibleObject(h.Control("Command1"), OBJID_CLIENT,
+                                                          IID_IAccessible,
+                                                          reinterpret_cast<void**>(&standard))));
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        VARIANT role{};
+        VARIANT standardRole{};
+        EXPECT_TRUE(SUCCEEDED(button->get_accRole(self, &role)));
+        EXPECT_TRUE(SUCCEEDED(standard->get_accRole(self, &standardRole)));
+        EXPECT_EQ(role.vt, VT_I4);
+        EXPECT_EQ(role.lVal, standardRole.lVal);
+        standard->Release();
+        button->Release();
+    }
+    ::CoUninitialize();
 }
 
 // A folder dropped on a folder field names itself, a file its folder; files of two folders,
