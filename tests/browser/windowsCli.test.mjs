@@ -89,6 +89,7 @@ inEachBrowser(
                     'show2.html',
                     'show3.html',
                     'show4.html',
+                    'slides0.js',
                     'slideshow.js',
                 ]);
                 // The pages carry the paths with Windows' separator, not escaped.

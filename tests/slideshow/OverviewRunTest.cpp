@@ -223,10 +223,17 @@ TEST(OverviewRunTest, SlidePagesAreTheSameBytesWithAndWithoutIt) {
             run.Run();
             auto pages = PagesOf(run);
             for (auto& [name, text] : pages) {
-                // The temp folder differs from run to run.
-                for (auto at = text.find(run.dir.path()); at != std::string::npos;
-                     at = text.find(run.dir.path())) {
-                    text.replace(at, run.dir.path().size(), "TMP");
+                // The temp folder differs from run to run; the show's list gives it as a
+                // script's string, where a backslash is written \u005c.
+                std::string escaped;
+                for (const char c : run.dir.path()) {
+                    escaped += c == '\\' ? std::string("\\u005c") : std::string(1, c);
+                }
+                for (const std::string& folder : {run.dir.path(), escaped}) {
+                    for (auto at = text.find(folder); at != std::string::npos;
+                         at = text.find(folder)) {
+                        text.replace(at, folder.size(), "TMP");
+                    }
                 }
             }
             if (overview == 0) {
