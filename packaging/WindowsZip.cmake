@@ -1,8 +1,21 @@
 # The Windows download: `cpack` in the build folder (the windows-release preset, a stripped
-# Release build) packs what `cmake --install` installs into one ZIP, vistrelle-cli-<version>-
-# win64.zip, with everything in one folder: vistrelle-cli.exe (one static program, nothing
-# else to install), the README, the manual as text, and the licences of what the program has
-# linked into it.
+# Release build) packs what `cmake --install` installs into one ZIP, vistrelle-<version>-
+# win64.zip, with everything in one folder: vistrelle.exe and vistrelle-cli.exe (static
+# programs, nothing else to install), a README written for Windows, the manual as text, the
+# licence and the licences of what the programs have linked into them. Every text file goes
+# with CR LF line ends and a UTF-8 byte order mark, as Notepad reads it.
+
+# `source` as `name` in the ZIP's folder, made a Windows text file at build time.
+function(vistrelle_windows_text target source name)
+    set(output ${CMAKE_CURRENT_BINARY_DIR}/windows/${name})
+    add_custom_command(OUTPUT ${output}
+        COMMAND ${CMAKE_COMMAND} -DIN=${source} -DOUT=${output}
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/WindowsText.cmake
+        DEPENDS ${source} ${CMAKE_CURRENT_SOURCE_DIR}/WindowsText.cmake
+        COMMENT "Writing ${name} as a Windows text file")
+    add_custom_target(${target} ALL DEPENDS ${output})
+    install(FILES ${output} DESTINATION .)
+endfunction()
 
 # The manual as plain text: what `man vistrelle-cli` shows, without a man reader.
 find_program(GROFF groff)
@@ -13,14 +26,16 @@ if(GROFF)
             > ${manual}
         DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/man/vistrelle-cli.1
         COMMENT "Rendering the manual of vistrelle-cli as text")
-    add_custom_target(vistrelle_manual_text ALL DEPENDS ${manual})
-    install(FILES ${manual} DESTINATION .)
+    vistrelle_windows_text(vistrelle_manual_text ${manual} vistrelle-cli.txt)
 else()
     message(WARNING "groff not found (Debian: groff-base): the Windows ZIP goes without the "
         "manual as text")
 endif()
 
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/windows/README-Windows.txt
+    ${CMAKE_CURRENT_BINARY_DIR}/README-Windows.txt @ONLY)
+vistrelle_windows_text(vistrelle_windows_readme ${CMAKE_CURRENT_BINARY_DIR}/README-Windows.txt
+    README-Windows.txt)
 
 # The program links the mingw-w64 runtime, winpthreads and GCC's runtime libraries in, whose
 # licences ask for their notices to go with it: Debian's copyright files of the toolchain hold
@@ -29,9 +44,9 @@ set(notices ${CMAKE_CURRENT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt)
 set(notice_sources
     /usr/share/doc/mingw-w64-common/copyright
     /usr/share/doc/gcc-mingw-w64-base/copyright)
-set(notice_text "vistrelle-cli.exe holds parts of the following libraries, linked into it \
-by the compiler: the mingw-w64 runtime and winpthreads, and GCC's runtime libraries \
-(libstdc++, libgcc). Their copyright and licence texts follow, as Debian's packages of the \
+set(notice_text "vistrelle.exe and vistrelle-cli.exe hold parts of the following libraries, \
+linked into them by the compiler: the mingw-w64 runtime and winpthreads, and GCC's runtime \
+libraries (libstdc++, libgcc). Their copyright and licence texts follow, as Debian's packages of the \
 toolchain give them.\n")
 set(notices_found ON)
 foreach(source IN LISTS notice_sources)
@@ -44,24 +59,19 @@ foreach(source IN LISTS notice_sources)
 endforeach()
 if(notices_found)
     file(WRITE ${notices} "${notice_text}")
-    install(FILES ${notices} DESTINATION .)
+    vistrelle_windows_text(vistrelle_windows_notices ${notices} THIRD-PARTY-NOTICES.txt)
 else()
     message(WARNING "The toolchain's copyright files (${notice_sources}) are missing: the "
         "Windows ZIP goes without the notices of the libraries linked into the program")
 endif()
-# The project's own licence, once the repository has one.
-foreach(name LICENSE LICENSE.txt LICENSE.md COPYING)
-    if(EXISTS ${PROJECT_SOURCE_DIR}/${name})
-        install(FILES ${PROJECT_SOURCE_DIR}/${name} DESTINATION .)
-    endif()
-endforeach()
+vistrelle_windows_text(vistrelle_windows_licence ${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
 
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME vistrelle-cli)
+set(CPACK_PACKAGE_NAME vistrelle)
 set(CPACK_PACKAGE_VENDOR "The Vistrelle developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_FILE_NAME vistrelle-cli-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_FILE_NAME vistrelle-${PROJECT_VERSION}-win64)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_GENERATOR "")
 

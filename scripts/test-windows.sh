@@ -40,22 +40,36 @@ wine reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f </dev/null >/dev/null 
 
 cmake --workflow --preset windows
 
-# The download: the stripped Release build packed into its ZIP (cpack), unpacked and run on the
-# worked examples of the page format and the other process tests, the program under test
-# being the unpacked one.
+# The download: the stripped Release build packed into its ZIP (cpack), unpacked; both
+# programs run from the unpacked folder: the command-line tool on the worked examples of the
+# page format and the other process tests, the window started and driven as Explorer would.
 cmake --workflow --preset windows-release
-zip=$(ls build/windows-release/vistrelle-cli-*-win64.zip)
+zip=$(ls build/windows-release/vistrelle-*-win64.zip)
 unpacked=build/windows-release/unpacked
 rm -rf "$unpacked"
 mkdir -p "$unpacked"
 (cd "$unpacked" && cmake -E tar xf "../$(basename "$zip")")
-exe=$(ls "$unpacked"/vistrelle-cli-*-win64/vistrelle-cli.exe)
-for part in README.md vistrelle-cli.txt THIRD-PARTY-NOTICES.txt; do
-    if [ ! -s "$(dirname "$exe")/$part" ]; then
+folder=$(ls -d "$unpacked"/vistrelle-*-win64)
+for part in vistrelle.exe vistrelle-cli.exe README-Windows.txt vistrelle-cli.txt LICENSE.txt \
+    THIRD-PARTY-NOTICES.txt; do
+    if [ ! -s "$folder/$part" ]; then
         echo "test-windows: $zip holds no $part" >&2
         exit 1
     fi
 done
-echo "=== $zip: $(stat -c %s "$zip") bytes, vistrelle-cli.exe $(stat -c %s "$exe") bytes"
-VISTRELLE_CLI_EXE=$(winepath -w "$exe") wine build/windows/tests/cli/vistrelle_cli_tests.exe \
+# Text as Notepad reads it: a UTF-8 byte order mark, and every line ended by CR LF.
+for text in "$folder"/*.txt; do
+    if [ "$(head -c 3 "$text" | od -An -tx1 | tr -d ' ')" != efbbbf ] ||
+        LC_ALL=C grep -qv $'\r$' "$text"; then
+        echo "test-windows: $(basename "$text") is not UTF-8 with a mark and CR LF lines" >&2
+        exit 1
+    fi
+done
+echo "=== $zip: $(stat -c %s "$zip") bytes, vistrelle.exe $(stat -c %s "$folder/vistrelle.exe")" \
+    "bytes, vistrelle-cli.exe $(stat -c %s "$folder/vistrelle-cli.exe") bytes"
+VISTRELLE_CLI_EXE=$(winepath -w "$folder/vistrelle-cli.exe") \
+    wine build/windows/tests/cli/vistrelle_cli_tests.exe \
     --gtest_filter='CliProcessTest.*:CliStreamsWin32Test.*' </dev/null
+VISTRELLE_EXE=$(winepath -w "$folder/vistrelle.exe") \
+    wine build/windows/tests/win32window/vistrelle_win32window_tests.exe \
+    --gtest_filter='FormProgramTest.*' </dev/null
