@@ -6,7 +6,7 @@
 // captions, the notes, and that each picture's address is exactly the Windows path.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { readFileSync, readdirSync } from 'node:fs';
+import { readFileSync, readdirSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { test } from './lib/subtest.mjs';
 import { inEachBrowser, watchedPage } from './lib/browsers.mjs';
@@ -99,6 +99,9 @@ inEachBrowser(
                     second,
                 );
 
+                // The walk follows the chain of pages as a browser meets them without the
+                // show's list; with it, the first page would play the show in one document.
+                rmSync(path.join(output, 'slides0.js'));
                 const walked = await walkTheNotes(page, pageUrl(output, 0, 1), fixtures.length + 1);
                 assert.equal(walked.length, fixtures.length + 1);
                 for (const [k, fixture] of fixtures.entries()) {
