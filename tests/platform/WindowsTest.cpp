@@ -2,6 +2,7 @@
 // in case, device names, paths past 260 characters, files that another program holds open,
 // and the system's own error texts. Elsewhere the cases are listed as skipped.
 
+#include "support/PageFixtures.h"
 #include "support/Portability.h"
 #include "support/RunFixture.h"
 #include "support/TempDir.h"
@@ -275,7 +276,10 @@ TEST(WindowsTest, AFailureCarriesTheSystemsNumberTextAndPath) {
         EXPECT_GT(failure.description().size(), 5u);
         EXPECT_EQ(failure.description().find_first_of("\r\n"), std::string::npos);
     }
-    EXPECT_EQ(test::ListFolder(run.out()), (std::vector<std::string>{"a.jpg", "show0.html"}));
+    // The first slide and its copy stay, and the page it leads to closes the show.
+    EXPECT_EQ(test::ListFolder(run.out()),
+              (std::vector<std::string>{"a.jpg", "show0.html", "show1.html"}));
+    EXPECT_EQ(test::ReadFile(run.out("show1.html")), test::kClosingPage);
 }
 
 // A typed folder whose name Windows' own programs would drop a dot or a space of, or take for a
@@ -331,7 +335,7 @@ TEST(WindowsTest, TypedFoldersThatWindowsWouldReadAsOthersAreRefused) {
     run.settings.Set(CheckBox::chkCopyImages, 1);
     ASSERT_NO_THROW(run.Run());
     EXPECT_EQ(ReadFile(exact + "\\a.jpg"), "x");
-    for (const char* file : {"a.jpg", "show0.html", "show1.html"}) {
+    for (const char* file : {"a.jpg", "show0.html", "show1.html", ".vistrelle-files"}) {
         EXPECT_TRUE(::DeleteFileW(platform::win32::Wide(exact + "\\" + file).c_str())) << file;
     }
     EXPECT_TRUE(::RemoveDirectoryW(platform::win32::Wide(exact).c_str()));

@@ -234,15 +234,22 @@ TEST(FormWindowTest, ClosingDuringALongRunClosesTheChain) {
             shown.push_back(name);
         }
     }
-    // Numbered with as many digits as ten thousand slides take.
-    const int written = static_cast<int>(shown.size()) - 1;
-    ASSERT_GE(written, 3);
-    ASSERT_LT(written, kFiles);
     auto number = [](int page) {
         char digits[16];
         std::snprintf(digits, sizeof digits, "%05d", page);
         return std::string(digits);
     };
+    // The page that every page's End leads to closes the show as well; the others are the
+    // chain as far as it got, numbered with as many digits as ten thousand slides take.
+    ASSERT_FALSE(shown.empty());
+    const std::string end = number(kFiles);
+    ASSERT_EQ(shown.back(), "show" + end + ".html");
+    shown.pop_back();
+    const int written = static_cast<int>(shown.size()) - 1;
+    ASSERT_GE(written, 3);
+    ASSERT_LT(written, kFiles);
+    EXPECT_EQ(test::ReadFile(dir / ("out/show" + end + ".html")),
+              test::TodayClosingPage(end, number(0), number(written - 1)));
     const std::string last = number(written);
     ASSERT_EQ(shown.back(), "show" + last + ".html");
     EXPECT_EQ(test::ReadFile(dir / ("out/show" + last + ".html")),
