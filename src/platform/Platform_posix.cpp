@@ -471,6 +471,11 @@ void ReturnFreedBlocksEarly() {
 
 void ReturnFreedMemory() {
 #if defined(__GLIBC__)
+    // Where nothing else has set glibc's allocator up (the sanitizers' allocator stands in for
+    // it, and their mallopt does nothing), the first trim does, and two workers doing that at
+    // once crash in it.
+    static std::once_flag once;
+    std::call_once(once, [] { ::malloc_trim(0); });
     ::malloc_trim(0);
 #endif
 }
