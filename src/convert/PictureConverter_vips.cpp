@@ -1,5 +1,6 @@
 // Pictures through the libvips C API.
 
+#include "convert/CallGate.h"
 #include "convert/PictureConverter.h"
 #include "convert/PictureMemory.h"
 
@@ -32,7 +33,14 @@ void StartVips() {
     });
 }
 
-// The error libvips reported on this thread's behalf, as one line.
+// Every libvips call of the run goes through it: libvips keeps one error text for the whole
+// process, which all workers add to and clear.
+CallGate& Calls() {
+    static CallGate gate;
+    return gate;
+}
+
+// The error text libvips holds, as one line; `fallback` when it holds none.
 std::string VipsError(const char* fallback) {
     char* copy = vips_error_buffer_copy();
     std::string text = copy != nullptr && *copy != '\0' ? copy : fallback;
@@ -96,16 +104,30 @@ std::string PictureEngine() {
            "." + std::to_string(vips_version(2));
 }
 
-PictureOutcome ConvertPicture(const std::string& source, bool browsersShow, std::uint32_t maxSize,
-                              const std::string& target, const std::function<void()>& converting,
-                              const SmallPicture& small, const DecodeAdmission& admit) {
-    StartVips();
+namespace {
+
+// One try at a picture. `fromLibvips` when it failed in a libvips call, whose error text is
+// then `why`; sound only where no other call ran meanwhile.
+struct Attempt {
     PictureOutcome outcome;
+    bool fromLibvips = false;
+};
+
+Attempt Try(const std::string& source, bool browsersShow, std::uint32_t maxSize,
+            const std::string& target, const std::function<void()>& converting,
+            const SmallPicture& small, const DecodeAdmission& admit) {
+    Attempt attempt;
+    PictureOutcome& outcome = attempt.outcome;
+    const auto failed = [&](const char* fallback) {
+        outcome.kind = PictureOutcome::Kind::Failed;
+        outcome.why = VipsError(fallback);
+        attempt.fromLibvips = true;
+        return attempt;
+    };
     // A source, never a file name: libvips reads options out of a name ("a.jpg[shrink=2]").
     Held<VipsSource> input(vips_source_new_from_file(source.c_str()));
     if (!input) {
-        outcome.why = VipsError("cannot be opened");
-        return outcome;
+        return failed("cannot be opened");
     }
     if (vips_foreign_find_load_source(input.get()) == nullptr) {
         vips_error_clear();
@@ -115,30 +137,36 @@ PictureOutcome ConvertPicture(const std::string& source, bool browsersShow, std:
         } else {
             outcome.why = "not a picture format libvips knows";
         }
-        return outcome;
+        return attempt;
     }
     const auto stopped = [&] {
         outcome.kind = PictureOutcome::Kind::Failed;
         outcome.why = "stopped";
-        return outcome;
+        return attempt;
     };
     PictureShape shape;
+    // Colour that no profile places, which the browsers take as sRGB. Only where it is colour
+    // at all: libvips cannot take a grey or CMYK picture through an sRGB profile.
+    const char* untagged = nullptr;
     {
         Held<VipsImage> header(
             vips_image_new_from_source(input.get(), "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
         if (!header) {
-            outcome.why = VipsError("its header cannot be read");
-            return outcome;
+            return failed("its header cannot be read");
         }
         // Turning by the orientation keeps the longer edge.
         outcome.longEdge = static_cast<std::uint32_t>(
             std::max(vips_image_get_width(header.get()), vips_image_get_height(header.get())));
         shape = ShapeOf(header.get());
+        const VipsInterpretation space = vips_image_guess_interpretation(header.get());
+        if ((space == VIPS_INTERPRETATION_sRGB || space == VIPS_INTERPRETATION_RGB16) &&
+            vips_image_get_bands(header.get()) >= 3) {
+            untagged = "srgb";
+        }
         if (browsersShow && outcome.longEdge <= maxSize) {
             outcome.kind = PictureOutcome::Kind::Fits;
             if (small.target.empty()) {
-                vips_error_clear();
-                return outcome;
+                return attempt;
             }
             // Copied as it is, so this is the one decode of it.
             if (admit && !admit(EstimatedDecodePeak(shape, small.size, false))) {
@@ -147,13 +175,12 @@ PictureOutcome ConvertPicture(const std::string& source, bool browsersShow, std:
             VipsImage* shrunk = nullptr;
             if (vips_source_rewind(input.get()) == 0 &&
                 vips_thumbnail_source(input.get(), &shrunk, Edge(small.size), "height",
-                                      Edge(small.size), "size", VIPS_SIZE_DOWN, "export_profile",
-                                      "srgb", nullptr) == 0) {
+                                      Edge(small.size), "size", VIPS_SIZE_DOWN, "import_profile",
+                                      untagged, "export_profile", "srgb", nullptr) == 0) {
                 Held<VipsImage> held(shrunk);
                 outcome.small = SaveJpeg(held.get(), small.target, 80);
             }
-            vips_error_clear();
-            return outcome;
+            return attempt;
         }
     }
     if (admit && !admit(EstimatedDecodePeak(shape, maxSize, !small.target.empty()))) {
@@ -163,28 +190,27 @@ PictureOutcome ConvertPicture(const std::string& source, bool browsersShow, std:
         converting();
     }
     if (vips_source_rewind(input.get()) != 0) {
-        outcome.why = VipsError("cannot be read again");
-        return outcome;
+        return failed("cannot be read again");
     }
+    // A picture without a colour profile is sRGB, as the browsers take it; and one that is cut
+    // short or damaged fails, rather than become a copy grey from where its data ends.
     VipsImage* made = nullptr;
     if (vips_thumbnail_source(input.get(), &made, Edge(maxSize), "height", Edge(maxSize), "size",
-                              VIPS_SIZE_DOWN, "export_profile", "srgb", nullptr) != 0) {
-        outcome.why = VipsError("cannot be decoded");
-        return outcome;
+                              VIPS_SIZE_DOWN, "import_profile", untagged, "export_profile", "srgb",
+                              "option_string", "fail_on=truncated", nullptr) != 0) {
+        return failed("cannot be decoded");
     }
     Held<VipsImage> converted(made);
     if (!small.target.empty()) {
         // Both pictures from one decode: the pipeline would otherwise run again for the second.
         VipsImage* inMemory = vips_image_copy_memory(converted.get());
         if (inMemory == nullptr) {
-            outcome.why = VipsError("cannot be decoded");
-            return outcome;
+            return failed("cannot be decoded");
         }
         converted.reset(inMemory);
     }
     if (!SaveJpeg(converted.get(), target, 85)) {
-        outcome.why = VipsError("cannot be written as JPEG");
-        return outcome;
+        return failed("cannot be written as JPEG");
     }
     outcome.kind = PictureOutcome::Kind::Converted;
     VipsImage* shrunk = nullptr;
@@ -194,8 +220,44 @@ PictureOutcome ConvertPicture(const std::string& source, bool browsersShow, std:
         Held<VipsImage> held(shrunk);
         outcome.small = SaveJpeg(held.get(), small.target, 80);
     }
-    vips_error_clear();
-    return outcome;
+    return attempt;
+}
+
+} // namespace
+
+PictureOutcome ConvertPicture(const std::string& source, bool browsersShow, std::uint32_t maxSize,
+                              const std::string& target, const std::function<void()>& converting,
+                              const SmallPicture& small, const DecodeAdmission& admit) {
+    StartVips();
+    CallGate::Shared calls(Calls());
+    bool told = false;
+    const auto convertingOnce = [&] {
+        if (!told && converting) {
+            converting();
+        }
+        told = true;
+    };
+    const Attempt first =
+        Try(source, browsersShow, maxSize, target, convertingOnce, small, [&](std::uint64_t bytes) {
+            // Waiting for memory, it holds up no one who must be alone.
+            calls.Leave();
+            const bool in = !admit || admit(bytes);
+            calls.Enter();
+            return in;
+        });
+    if (!first.fromLibvips) {
+        return first.outcome;
+    }
+    // The error text read now may be another worker's, or cleared by one. The failing picture
+    // is tried once more with no other libvips call under way, so that what libvips says is
+    // its own; its memory is still let in from the first try.
+    Attempt again;
+    Calls().Alone(calls, [&] {
+        vips_error_clear();
+        again = Try(source, browsersShow, maxSize, target, convertingOnce, small, {});
+        vips_error_clear();
+    });
+    return again.outcome;
 }
 
 } // namespace vistrelle

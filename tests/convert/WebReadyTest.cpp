@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace vistrelle {
@@ -345,6 +346,106 @@ TEST(WebReadyTest, AFileThatCannotBeConvertedFailsOnlyItsOwnSlide) {
     }
     EXPECT_EQ(PictureSize(run.made("big.jpg")), "500x333");
     EXPECT_TRUE(Exists(run.dir / "out/show4.html")); // the closing page
+}
+
+// The colour of a pixel of a picture ("0 0 255"), as libvips reads it.
+std::vector<int> Pixel(const std::string& path, int x, int y) {
+    std::vector<int> bands;
+    const auto out = Tool({"vips", "getpoint", path, std::to_string(x), std::to_string(y)});
+    std::size_t from = 0;
+    while (out && from < out->size()) {
+        std::size_t used = 0;
+        try {
+            bands.push_back(std::stoi(out->substr(from), &used));
+        } catch (const std::logic_error&) {
+            break;
+        }
+        from += used;
+    }
+    return bands;
+}
+
+// Most camera JPEGs and every PNG or GIF carry no colour profile: the browsers take them as
+// sRGB, and so must the conversion, or pure colours shift.
+TEST(WebReadyTest, APictureWithoutAColourProfileKeepsItsColours) {
+    NEEDS_PICTURES();
+    WebReadyRun run;
+    // Three bands of pure red, green and blue across a 600 by 300 picture, as 8-bit sRGB.
+    const std::string black = run.dir / "black.v";
+    ASSERT_TRUE(Tool({"vips", "black", black, "200", "300", "--bands", "3"}));
+    const std::vector<std::vector<int>> colours = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    std::vector<std::string> parts;
+    for (std::size_t k = 0; k < colours.size(); ++k) {
+        const std::string part = run.dir / ("part" + std::to_string(k) + ".v");
+        const auto& c = colours[k];
+        ASSERT_TRUE(
+            Tool({"vips", "linear", black, part, "1 1 1",
+                  std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]),
+                  "--uchar"}));
+        parts.push_back(part);
+    }
+    const std::string joined = run.dir / "joined.v";
+    ASSERT_TRUE(Tool({"vips", "arrayjoin", parts[0] + " " + parts[1] + " " + parts[2], joined}));
+    ASSERT_TRUE(Tool({"vips", "copy", joined, run.src("bands.png")}));
+    ASSERT_EQ(Tool({"vipsheader", "-f", "icc-profile-data", run.src("bands.png")}, true),
+              std::nullopt); // no profile of its own
+    ASSERT_TRUE(run.Run(300).completed);
+    ASSERT_EQ(PictureSize(run.made("bands.jpg")), "300x150");
+    for (std::size_t k = 0; k < colours.size(); ++k) {
+        const auto made = Pixel(run.made("bands.jpg"), static_cast<int>(k * 100 + 50), 75);
+        ASSERT_EQ(made.size(), 3u);
+        for (std::size_t band = 0; band < 3; ++band) {
+            // What JPEG's own rounding moves, and no more.
+            EXPECT_LE(std::abs(made[band] - colours[k][band]), 4)
+                << "colour " << k << " band " << band << ": " << made[band];
+        }
+    }
+}
+
+// A picture cut short becomes no copy grey from where its data ends: its slide shows the
+// original, and the reason is what libvips said of that very file, though many workers meet
+// damaged files at once and libvips keeps one error text for them all.
+TEST(WebReadyTest, ACutShortPictureFailsItsSlideWithItsOwnReason) {
+    NEEDS_PICTURES();
+    WebReadyRun run;
+    const std::string noise = run.dir / "noise.v";
+    ASSERT_TRUE(Tool({"vips", "gaussnoise", noise, "600", "400", "--mean", "128"}));
+    const std::string bytes = run.dir / "noise8.v";
+    ASSERT_TRUE(Tool({"vips", "cast", noise, bytes, "uchar"}));
+    const std::string colour = run.dir / "colour.v";
+    ASSERT_TRUE(Tool({"vips", "colourspace", bytes, colour, "srgb"}));
+    ASSERT_TRUE(Tool({"vips", "copy", colour, run.dir / "noise.jpg"}));
+    ASSERT_TRUE(Tool({"vips", "copy", colour, run.dir / "noise.png"}));
+    // A grey picture too: it has no colour to take as sRGB, and converts all the same.
+    ASSERT_TRUE(Tool({"vips", "copy", bytes, run.src("grey.jpg")}));
+    const std::string jpeg = ReadFile(run.dir / "noise.jpg");
+    const std::string png = ReadFile(run.dir / "noise.png");
+    // The kinds side by side, so that a reason taken from a neighbour shows.
+    constexpr int kEach = 10;
+    for (int k = 0; k < kEach; ++k) {
+        const std::string n = std::to_string(k);
+        run.dir.Write("src/cut" + n + ".jpg", jpeg.substr(0, jpeg.size() / 3));
+        run.dir.Write("src/cut" + n + ".png", png.substr(0, png.size() / 3));
+        run.dir.Write("src/whole" + n + ".jpg", jpeg);
+    }
+    const RunResult result = run.Run(200);
+    EXPECT_TRUE(result.completed);
+    EXPECT_EQ(result.notWebReady, 2u * kEach);
+    EXPECT_EQ(PictureSize(run.made("grey.jpg")), "200x133");
+    for (int k = 0; k < kEach; ++k) {
+        const std::string n = std::to_string(k);
+        EXPECT_EQ(PictureSize(run.made("whole" + n + ".jpg")), "200x133");
+        for (const auto& [name, own, other] : {std::tuple<std::string, std::string, std::string>{
+                                                   "cut" + n + ".jpg", "VipsJpeg", "png"},
+                                               {"cut" + n + ".png", "png", "Jpeg"}}) {
+            const std::string line = run.LineStarting(name + " could not be made web-ready (");
+            EXPECT_NE(line.find(own), std::string::npos) << line;
+            EXPECT_EQ(line.find(other), std::string::npos) << line;
+            EXPECT_FALSE(Exists(run.made(name.substr(0, name.size() - 4) + ".jpg"))) << name;
+            EXPECT_NE(run.PageOf(name).find("src=\"" + run.src(name) + "\""), std::string::npos)
+                << name;
+        }
+    }
 }
 
 TEST(WebReadyTest, ARerunConvertsNothingAndAChangedSizeRedoesOnlyWhatItChanges) {
