@@ -54,6 +54,13 @@ std::vector<std::string> InputFormat(Container container) {
     return {"-format_whitelist", std::string(kContainers)};
 }
 
+// HDR light (PQ or HLG, BT.2020) into ordinary BT.709 video: to linear light, onto BT.709's
+// primaries, tone-mapped so that highlights roll off rather than clip, then coded as BT.709.
+// Played as it is, or merely cut to 8 bits with its tags kept, such a clip looks flat and grey.
+constexpr std::string_view kToneMap =
+    ",zscale=t=linear:npl=100,format=gbrpf32le,zscale=p=bt709,tonemap=tonemap=hable:desat=0,"
+    "zscale=t=bt709:m=bt709:r=tv,format=yuv420p";
+
 } // namespace
 
 std::uint64_t EstimatedClipPeak(std::uint32_t longEdge, unsigned threads) {
@@ -72,7 +79,8 @@ std::optional<std::string> ClipEngine() {
 std::vector<std::string> ClipArguments(const ClipSource& source, std::uint32_t maxSize,
                                        const std::string& target, const std::string& poster,
                                        unsigned threads) {
-    const std::string scale = ScaleFilter(maxSize);
+    const std::string scale =
+        ScaleFilter(maxSize) + (source.hdr ? std::string(kToneMap) : std::string());
     std::vector<std::string> arguments = {"ffmpeg",   "-nostdin",  "-hide_banner",
                                           "-nostats", "-loglevel", "error",
                                           "-y",       "-progress", "pipe:1"};
@@ -87,6 +95,11 @@ std::vector<std::string> ClipArguments(const ClipSource& source, std::uint32_t m
     arguments.insert(arguments.end(), {"-i", "file:" + source.path});
     if (threads > 0) {
         arguments.insert(arguments.end(), {"-threads", std::to_string(threads)});
+    }
+    if (source.hdr) {
+        // Said, or a player takes the tone-mapped clip for the HDR it was.
+        arguments.insert(arguments.end(), {"-color_primaries", "bt709", "-color_trc", "bt709",
+                                           "-colorspace", "bt709"});
     }
     arguments.insert(
         arguments.end(),

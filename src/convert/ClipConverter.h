@@ -24,6 +24,8 @@ struct ClipSource {
     // plain files, so a clip can never pull another file into the show.
     Container container = Container::None;
     std::uint64_t lengthMs = 0; // 0 when the header does not say
+    // Of high dynamic range (PQ or HLG) as its header says: tone-mapped to ordinary BT.709.
+    bool hdr = false;
 };
 
 // How one conversion shares the machine and is watched.
@@ -44,9 +46,10 @@ std::uint64_t EstimatedClipPeak(std::uint32_t longEdge, unsigned threads);
 // The arguments of one ffmpeg run that converts `source` into an H.264 (yuv420p) and AAC MP4
 // `target` whose longer edge is at most `maxSize`, turned upright as the clip says it is
 // shown, without the clip's metadata (no recorded position), its index at the start so that it
-// plays while it loads; and writes the first frame at the same size as a JPEG `poster`, from
-// the same decode. Progress goes to standard output. Every path is given with the "file:"
-// prefix, so a name that starts with "-" or holds ":" stays a file name.
+// plays while it loads, its light mapped into ordinary video's range when it is HDR; and writes
+// the first frame at the same size as a JPEG `poster`, from the same decode. Progress goes to
+// standard output. Every path is given with the "file:" prefix, so a name that starts with "-" or
+// holds ":" stays a file name.
 std::vector<std::string> ClipArguments(const ClipSource& source, std::uint32_t maxSize,
                                        const std::string& target, const std::string& poster,
                                        unsigned threads = 0);

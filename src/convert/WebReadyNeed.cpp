@@ -13,8 +13,9 @@ namespace vistrelle {
 namespace {
 
 // Clips by extension, for a file whose header the check cannot place.
-constexpr auto kClipExtensions = std::to_array<std::string_view>(
-    {"avi", "mov", "mpg", "mpeg", "mp4", "m4v", "webm", "mkv", "3gp", "3g2", "ts", "mts", "wmv"});
+constexpr auto kClipExtensions =
+    std::to_array<std::string_view>({"avi", "mov", "mpg", "mpeg", "mp4", "m4v", "webm", "mkv",
+                                     "3gp", "3g2", "ts", "mts", "wmv"});
 
 bool ShownByBoth(const MediaInfo& info) {
     return SupportIn(Browser::Chromium, info).showing == Showing::Shows &&
@@ -26,8 +27,10 @@ bool ShownByBoth(const MediaInfo& info) {
 WebReadyNeed WebReadyNeedOf(const std::string& path) {
     const MediaInfo info = ProbeMedia(path);
     if (info.IsClip()) {
-        return {true, ShownByBoth(info), std::max(info.width, info.height), info.durationMs,
-                info.container};
+        WebReadyNeed need{true, ShownByBoth(info), std::max(info.width, info.height),
+                          info.durationMs, info.container};
+        need.hdr = info.IsHdr();
+        return need;
     }
     if (info.IsPicture()) {
         return {false, ShownByBoth(info)};

@@ -21,6 +21,8 @@ struct WebReadyNeed {
     std::uint64_t clipMs = 0;
     // A clip's container as its header says, None when the check could not place it.
     Container container = Container::None;
+    // A clip of high dynamic range, which its conversion tone-maps.
+    bool hdr = false;
     // A text list of other files dressed as a clip: never converted.
     bool playlist = false;
     // Why the file could not be read at all (another program holds it, it may not be read),

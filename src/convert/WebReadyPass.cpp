@@ -348,7 +348,7 @@ void WebReadyPass::MakeOne(std::size_t k) {
         const std::string target = Temporary(k, ".mp4");
         const std::string poster = Temporary(k, ".poster.jpg");
         const std::uint64_t length = job.need.clipMs;
-        const ClipSource clip{job.source, job.need.container, length};
+        const ClipSource clip{job.source, job.need.container, length, job.need.hdr};
         ClipLimits limits;
         limits.threads = clipThreads_;
         limits.stall = settings_.clipStall;

@@ -538,6 +538,59 @@ TEST(WebReadyTest, ClipsThatDoNotPlayBecomeH264WithAPosterAndTheOthersAreCopied)
     EXPECT_EQ(ReadFile(run.made("plays.mp4")), ReadFile(run.src("plays.mp4")));
 }
 
+// A phone's HDR clip (HLG or PQ, BT.2020), as MOV and MP4: made ordinary BT.709 video,
+// said so, and its poster keeps the colour. Merely cut to 8 bits, pure red came out pink-grey.
+TEST(WebReadyTest, AnHdrClipIsToneMappedToOrdinaryVideoAndSaysSo) {
+    NEEDS_CLIPS();
+    NEEDS_PICTURES(); // to read the poster's colour
+    WebReadyRun run;
+    for (const auto& [name, transfer] :
+         {std::pair<std::string, std::string>{"hlg.mov", "arib-std-b67"},
+          {"pq.mp4", "smpte2084"}}) {
+        // Pure BT.709 red, coded as HDR: its green and blue are well above zero there.
+        ASSERT_TRUE(Tool({"ffmpeg",
+                          "-v",
+                          "error",
+                          "-f",
+                          "lavfi",
+                          "-i",
+                          "color=c=red:size=160x120:rate=10:duration=0.3",
+                          "-vf",
+                          "zscale=tin=bt709:min=bt709:pin=bt709:t=" + transfer +
+                              ":p=bt2020:m=bt2020nc,format=yuv420p10le",
+                          "-c:v",
+                          "libx265",
+                          "-x265-params",
+                          "log-level=error",
+                          "-color_primaries",
+                          "bt2020",
+                          "-color_trc",
+                          transfer,
+                          "-colorspace",
+                          "bt2020nc",
+                          "-tag:v",
+                          "hvc1",
+                          "file:" + run.src(name)}));
+    }
+    const RunResult result = run.Run(2560);
+    EXPECT_TRUE(result.completed);
+    EXPECT_EQ(run.Converted(), (std::vector<std::string>{"hlg.mov", "pq.mp4"}));
+    for (const char* stem : {"hlg", "pq"}) {
+        const std::string clip = run.made(std::string(stem) + ".mp4");
+        EXPECT_EQ(Stream(clip, "v:0").at("pix_fmt"), "yuv420p") << stem;
+        EXPECT_EQ(
+            Tool({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                  "stream=color_primaries,color_transfer", "-of", "default=nw=1", "file:" + clip}),
+            "color_transfer=bt709\ncolor_primaries=bt709\n")
+            << stem;
+        const auto red = Pixel(run.made(std::string(stem) + ".poster.jpg"), 80, 60);
+        ASSERT_EQ(red.size(), 3u) << stem;
+        EXPECT_GT(red[0], 100) << stem;
+        EXPECT_LT(red[1], red[0] / 4) << stem << ": " << red[0] << " " << red[1] << " " << red[2];
+        EXPECT_LT(red[2], red[0] / 4) << stem << ": " << red[0] << " " << red[1] << " " << red[2];
+    }
+}
+
 TEST(WebReadyTest, AFileInTheWebReadyFolderThatNoRunMadeIsNeverWrittenOver) {
     NEEDS_PICTURES();
     WebReadyRun run;

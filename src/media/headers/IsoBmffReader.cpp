@@ -37,6 +37,7 @@ struct Track {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     int rotation = 0;
+    int transfer = 0;
 };
 
 struct HeifItem {
@@ -255,6 +256,18 @@ private:
                 track.width = Be16(size, 0);
                 track.height = Be16(size, 2);
             }
+            // The entry's own boxes follow its 78 bytes of fields; 'colr' says how the video
+            // codes colour, as numbers (nclx; nclc in QuickTime): primaries, transfer, matrix.
+            ForEachBox(box.payload + 8 + 8 + 78, box.payload + entryEnd, 3, [&](const Box& child) {
+                if (child.type != "colr") {
+                    return;
+                }
+                const auto colour = Payload(child, 0, 10);
+                const std::string_view kind = colour.empty() ? "" : FourCc(colour);
+                if (kind == "nclx" || kind == "nclc") {
+                    track.transfer = Be16(colour, 6);
+                }
+            });
         }
         if (track.entry == "mp4v" || track.entry == "mp4a") {
             if (const auto objectType = ObjectType(box, 8, entryEnd)) {
@@ -324,6 +337,7 @@ private:
             info_.width = track.width;
             info_.height = track.height;
             info_.rotation = track.rotation;
+            info_.transfer = track.transfer;
         } else if (track.handler == "soun" && !sawSound_) {
             sawSound_ = true;
             info_.audio = track.audio;

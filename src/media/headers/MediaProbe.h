@@ -95,6 +95,9 @@ struct MediaInfo {
     int rotation = 0;
     // A clip's length in milliseconds as its header gives it; 0 when it does not say.
     std::uint64_t durationMs = 0;
+    // How a clip's video codes light, as its container says (the numbers of ITU-T H.273:
+    // 1 BT.709, 16 PQ, 18 HLG); 0 when it does not say.
+    int transfer = 0;
     // An Unknown file that is a text list of other files (an HLS or ffconcat playlist): a
     // player given it would fetch what it names, so it is never taken for a clip.
     bool playlist = false;
@@ -106,6 +109,9 @@ struct MediaInfo {
 
     bool IsPicture() const { return kind == FileKind::Picture; }
     bool IsClip() const { return kind == FileKind::Clip; }
+    // A clip of high dynamic range (PQ or HLG), which looks flat and grey where it is shown as
+    // ordinary video.
+    bool IsHdr() const { return transfer == 16 || transfer == 18; }
 };
 
 // Reads the header of the file at `path` through the platform layer. Never throws for the
