@@ -15,7 +15,7 @@ namespace {
 // Clips by extension, for a file whose header the check cannot place.
 constexpr auto kClipExtensions =
     std::to_array<std::string_view>({"avi", "mov", "mpg", "mpeg", "mp4", "m4v", "webm", "mkv",
-                                     "3gp", "3g2", "ts", "mts", "wmv"});
+                                     "3gp", "3g2", "ts", "mts", "m2ts", "wmv"});
 
 bool ShownByBoth(const MediaInfo& info) {
     return SupportIn(Browser::Chromium, info).showing == Showing::Shows &&

@@ -19,12 +19,15 @@ struct MediaFormat {
     std::string_view extension; // lower case, without the dot
     MediaKind kind;
     FormatGroup group;
+    // What the summary calls it, when not its extension in capitals: the makers' many RAW
+    // formats are one kind to a person.
+    std::string_view label = {};
 };
 
 // Every extension the program knows, in search order within each group: the media search
 // runs one pattern per row, and GetFileType calls a file a video when its extension (in any
 // case) has a video row. Adding a format is one row here.
-inline constexpr std::array<MediaFormat, 30> kMediaFormats = {{
+inline constexpr std::array<MediaFormat, 38> kMediaFormats = {{
     {"bmp", MediaKind::Picture, FormatGroup::Classic},
     {"gif", MediaKind::Picture, FormatGroup::Classic},
     {"jpg", MediaKind::Picture, FormatGroup::Classic},
@@ -42,19 +45,28 @@ inline constexpr std::array<MediaFormat, 30> kMediaFormats = {{
     {"avif", MediaKind::Picture, FormatGroup::Today},
     {"heic", MediaKind::Picture, FormatGroup::WebReady},
     {"heif", MediaKind::Picture, FormatGroup::WebReady},
+    // What phones and camcorders record that ffmpeg converts.
+    {"3gp", MediaKind::Video, FormatGroup::WebReady},
+    {"mts", MediaKind::Video, FormatGroup::WebReady},
+    {"m2ts", MediaKind::Video, FormatGroup::WebReady},
     {"hif", MediaKind::Picture, FormatGroup::Unsearched},
     {"tif", MediaKind::Picture, FormatGroup::Unsearched},
     {"tiff", MediaKind::Picture, FormatGroup::Unsearched},
     {"jxl", MediaKind::Picture, FormatGroup::Unsearched},
     {"mkv", MediaKind::Video, FormatGroup::Unsearched},
-    {"3gp", MediaKind::Video, FormatGroup::Unsearched},
     {"3g2", MediaKind::Video, FormatGroup::Unsearched},
-    {"mts", MediaKind::Video, FormatGroup::Unsearched},
-    {"m2ts", MediaKind::Video, FormatGroup::Unsearched},
     {"wmv", MediaKind::Video, FormatGroup::Unsearched},
     {"flv", MediaKind::Video, FormatGroup::Unsearched},
     {"ogv", MediaKind::Video, FormatGroup::Unsearched},
     {"vob", MediaKind::Video, FormatGroup::Unsearched},
+    {"dng", MediaKind::Picture, FormatGroup::Unsearched, "RAW"},
+    {"cr2", MediaKind::Picture, FormatGroup::Unsearched, "RAW"},
+    {"cr3", MediaKind::Picture, FormatGroup::Unsearched, "RAW"},
+    {"nef", MediaKind::Picture, FormatGroup::Unsearched, "RAW"},
+    {"arw", MediaKind::Picture, FormatGroup::Unsearched, "RAW"},
+    {"orf", MediaKind::Picture, FormatGroup::Unsearched, "RAW"},
+    {"rw2", MediaKind::Picture, FormatGroup::Unsearched, "RAW"},
+    {"raf", MediaKind::Picture, FormatGroup::Unsearched, "RAW"},
 }};
 
 // Whether the (lower-case) extension has a video row.

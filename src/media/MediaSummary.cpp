@@ -160,7 +160,15 @@ void MediaSummary::AddUnsearched(const std::vector<UnsearchedFiles>& files) {
     for (const UnsearchedFiles& files : files) {
         auto& groups =
             files.format->kind == MediaKind::Video ? unsearchedClips_ : unsearchedPictures_;
-        groups.push_back({Upper(files.format->extension), files.count});
+        const std::string label = files.format->label.empty() ? Upper(files.format->extension)
+                                                              : std::string(files.format->label);
+        const auto same = std::find_if(groups.begin(), groups.end(),
+                                       [&](const auto& group) { return group.label == label; });
+        if (same != groups.end()) {
+            same->count += files.count;
+        } else {
+            groups.push_back({label, files.count});
+        }
         if (files.format->group == FormatGroup::Today) {
             unsearchedToday_.push_back(Upper(files.format->extension));
         } else if (files.format->group == FormatGroup::WebReady) {

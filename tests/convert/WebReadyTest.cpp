@@ -591,6 +591,43 @@ TEST(WebReadyTest, AnHdrClipIsToneMappedToOrdinaryVideoAndSaysSo) {
     }
 }
 
+// What phones (3GP) and camcorders (AVCHD's MTS and M2TS) record is searched in a web-ready run
+// and converted; without one, the summary says what would take it in, and counts the cameras'
+// RAW pictures, which no run shows.
+TEST(WebReadyTest, PhoneAndCamcorderClipsAreSearchedAndConvertedAndRawIsCounted) {
+    NEEDS_CLIPS();
+    WebReadyRun run;
+    const std::vector<std::string> source = {
+        "ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=176x144:rate=10:duration=0.3"};
+    for (const auto& [name, codec] : {std::pair<std::string, std::string>{"phone.3gp", "h263"},
+                                      {"camera.mts", "mpeg2video"},
+                                      {"camera2.m2ts", "mpeg2video"}}) {
+        auto arguments = source;
+        arguments.insert(arguments.end(), {"-c:v", codec, "file:" + run.src(name)});
+        ASSERT_TRUE(Tool(arguments));
+    }
+    run.dir.Write("src/IMG_0001.DNG", "II*\0");
+    run.dir.Write("src/DSC_0002.nef", "II*\0");
+    run.settings.Set(CheckBox::chkWebReady, 0);
+    ASSERT_TRUE(run.Run(2560).completed);
+    const auto summary = std::find_if(run.log.lines.begin(), run.log.lines.end(), [](auto& line) {
+        return line.find("not searched") != std::string::npos;
+    });
+    ASSERT_NE(summary, run.log.lines.end());
+    EXPECT_EQ(*summary, "2 RAW pictures are not searched. 3 clips are not searched: 1 3GP, 1 M2TS, "
+                        "1 MTS. Make it web-ready (--web-ready) searches 3GP, MTS and M2TS.");
+
+    run.settings.Set(CheckBox::chkWebReady, 1);
+    const RunResult result = run.Run(2560);
+    EXPECT_TRUE(result.completed);
+    EXPECT_EQ(result.notWebReady, 0u);
+    EXPECT_EQ(run.Converted(),
+              (std::vector<std::string>{"camera.mts", "camera2.m2ts", "phone.3gp"}));
+    for (const char* made : {"phone.mp4", "camera.mp4", "camera2.mp4"}) {
+        EXPECT_EQ(Stream(run.made(made), "v:0").at("codec_name"), "h264") << made;
+    }
+}
+
 TEST(WebReadyTest, AFileInTheWebReadyFolderThatNoRunMadeIsNeverWrittenOver) {
     NEEDS_PICTURES();
     WebReadyRun run;
