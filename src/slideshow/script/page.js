@@ -421,9 +421,12 @@ function offerSound() {
 }
 function bindClip(clip) {
   var scale = Number(clip.parentNode.getAttribute("data-scale"));
-  clip.addEventListener("loadedmetadata", function () {
+  function sizeClip() {
     if (scale && clip.videoWidth) clip.style.width = clip.videoWidth * scale + "px";
-  });
+  }
+  clip.addEventListener("loadedmetadata", sizeClip);
+  // On a busy machine the clip can have read its header before this script runs.
+  if (clip.readyState >= 1) sizeClip();
   clip.addEventListener("loadeddata", function () {
     if (clip === video && !clip.videoWidth) fail(false);
   });
